@@ -1,0 +1,56 @@
+#include "options.h"
+
+#include <stdexcept>
+
+namespace tablerun {
+
+std::string Usage() {
+  return "usage: tablerun [--headless] [--frames N] [--scene NAME] [--data-dir DIR]\n"
+         "                [--remote-config FILE] [--screenshot FILE]\n"
+         "  --headless        run without a window or sound device\n"
+         "  --frames N        stop after N frames\n"
+         "  --scene NAME      the scene to play (a file under assets/Scenes/)\n"
+         "  --data-dir DIR    where progress and preferences are kept\n"
+         "  --remote-config   a local JSON file standing in for the remote configuration\n"
+         "  --screenshot FILE write the last frame to a PNG file\n";
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--frames") {
+      const std::string& v = value();
+      std::size_t used = 0;
+      int n = -1;
+      try {
+        n = std::stoi(v, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != v.size() || n < 0) throw std::invalid_argument("--frames takes a whole number, got '" + v + "'");
+      o.frames = n;
+    } else if (a == "--data-dir") {
+      o.dataDirectory = value();
+    } else if (a == "--scene") {
+      o.scene = value();
+    } else if (a == "--remote-config") {
+      o.remoteConfig = value();
+    } else if (a == "--screenshot") {
+      o.screenshot = value();
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else {
+      throw std::invalid_argument("unknown option '" + a + "'");
+    }
+  }
+  return o;
+}
+
+}  // namespace tablerun

@@ -1,0 +1,25 @@
+#pragma once
+/// Command-line options of the `tablerun` executable.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tablerun {
+
+struct Options {
+  bool headless = false;
+  std::optional<int> frames;  ///< stop after this many frames
+  std::filesystem::path dataDirectory;
+  std::string scene = "Demo";
+  std::filesystem::path remoteConfig;
+  std::filesystem::path screenshot;
+  bool help = false;
+};
+
+/// Parses argv; throws std::invalid_argument with a message meant for the user.
+Options ParseOptions(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace tablerun

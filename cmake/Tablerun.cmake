@@ -1,0 +1,87 @@
+# Shared build rules: warnings, sanitizers and the helpers every folder uses.
+
+set(TABLERUN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+    -Woverloaded-virtual -Wno-missing-field-initializers -Werror)
+
+# GCC 12 reports false -Wrestrict errors inside libstdc++'s string code at -O2/-O3 (GCC bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND TABLERUN_WARNINGS -Wno-restrict)
+endif()
+
+add_library(tablerun_options INTERFACE)
+target_compile_options(tablerun_options INTERFACE ${TABLERUN_WARNINGS})
+target_compile_definitions(tablerun_options INTERFACE
+    TABLERUN_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
+if(TABLERUN_SANITIZE)
+  target_compile_options(tablerun_options INTERFACE
+      -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(tablerun_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds every sub-folder that has a CMakeLists.txt, so a new module needs no edit here.
+function(tablerun_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# tablerun_library(NAME SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# A static library whose public headers are included as "platform/<folder>/x.h" or "<folder>/x.h" under src.
+function(tablerun_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE tablerun_options ${ARG_PRIVATE_DEPS})
+  if(TABLERUN_SANITIZE)
+    target_link_libraries(${name} PUBLIC tablerun_sanitize_link)
+  endif()
+endfunction()
+
+if(TABLERUN_SANITIZE)
+  add_library(tablerun_sanitize_link INTERFACE)
+  target_link_options(tablerun_sanitize_link INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Links libraries whole, so components that register themselves from static
+# initialisers are present even when no code names them.
+# (The archive may also come in again through ordinary dependencies: once its members are all
+# in, a second mention adds nothing.)
+function(tablerun_link_whole target)
+  foreach(lib ${ARGN})
+    add_dependencies(${target} ${lib})
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+    target_link_libraries(${target} PRIVATE ${lib})
+  endforeach()
+endfunction()
+
+# tablerun_test(NAME SOURCES ... DEPS ... [WHOLE ...])
+find_package(GTest REQUIRED)
+function(tablerun_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;WHOLE" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tablerun_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(ARG_WHOLE)
+    tablerun_link_whole(${name} ${ARG_WHOLE})
+  endif()
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "TABLERUN_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
+
+# tablerun_bench(NAME SOURCES ... DEPS ...)
+find_package(benchmark QUIET)
+function(tablerun_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;WHOLE" ${ARGN})
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tablerun_options ${ARG_DEPS} benchmark::benchmark)
+  if(ARG_WHOLE)
+    tablerun_link_whole(${name} ${ARG_WHOLE})
+  endif()
+endfunction()
