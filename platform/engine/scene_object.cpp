@@ -166,6 +166,16 @@ platform::tasks::CancellationToken SceneObject::DestroyToken() {
   return destroySource_->Token();
 }
 
+platform::core::Event<>& SceneObject::Destroyed() {
+  if (!destroyed_) destroyed_ = std::make_unique<platform::core::Event<>>();
+  return *destroyed_;
+}
+
+platform::core::Event<>& SceneObject::Deactivated() {
+  if (!deactivated_) deactivated_ = std::make_unique<platform::core::Event<>>();
+  return *deactivated_;
+}
+
 // ---- Lifecycle -------------------------------------------------------------------------------
 
 namespace {
@@ -237,6 +247,7 @@ void Lifecycle::Deactivate(SceneObject& root) {
       if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enableCalled_) behaviours.push_back(b);
     for (Behaviour* b : behaviours)
       if (b->IsAlive() && !o->activeInHierarchy()) DisableBehaviour(*b);
+    if (o->deactivated_ && ref.alive()) o->deactivated_->Invoke();
   }
 }
 
@@ -250,10 +261,12 @@ void Lifecycle::MarkDestroyed(Component& c) {
 void Lifecycle::MarkDestroyed(SceneObject& root) {
   if (root.destroyRequested_) return;
   root.destroyRequested_ = true;
-  if (root.destroySource_) root.destroySource_->Cancel();
   root.MarkDead();
   for (auto& c : root.components_) MarkDestroyed(*c);
   for (auto& child : root.children_) MarkDestroyed(*child);
+  // Children first, so subscriptions tied to a child end before their parent's.
+  if (root.destroySource_) root.destroySource_->Cancel();
+  if (root.destroyed_) root.destroyed_->Invoke();
 }
 
 void Lifecycle::Finish(Component& c) {

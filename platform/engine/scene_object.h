@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/event.h"
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
 
@@ -120,6 +121,10 @@ class SceneObject final : public Object {
 
   /// Cancelled when the object is destroyed.
   platform::tasks::CancellationToken DestroyToken();
+  /// Raised once, at the moment the object is destroyed (handles already dead).
+  platform::core::Event<>& Destroyed();
+  /// Raised whenever the object stops being active in the hierarchy (itself or a parent deactivated).
+  platform::core::Event<>& Deactivated();
 
   /// Visits self and descendants depth first (pre-order) while `visit` returns true.
   template <class F>
@@ -160,6 +165,8 @@ class SceneObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;  // components_[0] is the transform
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::unique_ptr<platform::tasks::CancellationTokenSource> destroySource_;
+  std::unique_ptr<platform::core::Event<>> destroyed_;
+  std::unique_ptr<platform::core::Event<>> deactivated_;
 };
 
 template <class T>
