@@ -53,15 +53,17 @@ Observable<Unit> FromObjectEvent(SceneObject& object, EventGetter getter, bool c
       observer->OnCompleted();
       return Disposable::Empty();
     }
+    // The object's events hold leases, so a chain never disposed is still freed with the object.
+    auto lease = platform::rx::Lease(observer);
     auto& event = getter(*o);
-    auto token = event.Add([observer, once] {
-      observer->OnNext(Unit{});
-      if (once) observer->OnCompleted();
+    auto token = event.Add([lease, once] {
+      (*lease)->OnNext(Unit{});
+      if (once) (*lease)->OnCompleted();
     });
     auto remove = event.Remover(token);
     std::function<bool()> removeDestroyed;
     if (completeOnDestroy) {
-      auto t2 = o->Destroyed().Add([observer] { observer->OnCompleted(); });
+      auto t2 = o->Destroyed().Add([lease] { (*lease)->OnCompleted(); });
       removeDestroyed = o->Destroyed().Remover(t2);
     }
     return Disposable::Create([remove, removeDestroyed] {
