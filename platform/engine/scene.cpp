@@ -158,6 +158,12 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
   return op;
 }
 
+std::shared_ptr<AsyncOperation> SceneManager::UnloadUnusedAssetsAsync() {
+  auto op = std::make_shared<AsyncOperation>();
+  pending_.push_back({Pending::Kind::ReleaseAssets, "", LoadSceneMode::Additive, nullptr, op});
+  return op;
+}
+
 Scene* SceneManager::CreateScene(std::string_view name) {
   auto scene = std::make_unique<Scene>(std::string(name), "", -1);
   scene->loaded_ = true;
@@ -231,8 +237,10 @@ void SceneManager::AdvanceOperations() {
         error = e.what();
         core::Log::Error(error);
       }
-    } else {
+    } else if (p.kind == Pending::Kind::Unload) {
       DoUnload(p.scene);
+    } else {
+      Resources::UnloadUnusedAssets();
     }
     FreeUnloaded();
     p.op->Complete(error);

@@ -81,6 +81,8 @@ class SceneManager {
   /// Queues an unload for the end of this frame: every root object is destroyed.
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);
+  /// Queues a release of cached resources nobody holds, done at the end of this frame.
+  std::shared_ptr<AsyncOperation> UnloadUnusedAssetsAsync();
   /// Loads a scene from a document rather than a file (tools and tests).
   Scene* LoadSceneFromJson(const Json& document, std::string_view name, LoadSceneMode mode = LoadSceneMode::Additive);
   /// An empty scene made at run time.
@@ -115,7 +117,7 @@ class SceneManager {
   friend class Engine;
   SceneManager();
   struct Pending {
-    enum class Kind { Load, Unload } kind;
+    enum class Kind { Load, Unload, ReleaseAssets } kind;
     std::string name;
     LoadSceneMode mode;
     Scene* scene;

@@ -222,7 +222,11 @@ TEST_F(Scenes, ResourcePathsAreChecked) {
   auto first = Resources::Load<TextAsset>("Props/Note");
   EXPECT_EQ(Resources::UnloadUnusedAssets(), 0u);  // `first` still holds it
   first.reset();
-  EXPECT_GE(Resources::UnloadUnusedAssets(), 1u);
+  auto release = engine.scenes().UnloadUnusedAssetsAsync();
+  EXPECT_FALSE(release->isDone());
+  engine.Frame();
+  EXPECT_TRUE(release->isDone());
+  EXPECT_EQ(Resources::UnloadUnusedAssets(), 0u);  // the queued release already dropped it
 }
 
 TEST_F(Scenes, CopyFieldsByNameCopiesMatchingFieldsAndHonoursTheVeto) {
