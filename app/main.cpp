@@ -1,9 +1,10 @@
-// tablerun: the game's executable. Until the window arrives it plays the chosen scene headless
-// and prints a short report of what ran.
+// tablerun: the game's executable. Plays the chosen scene in a window (or headless with
+// --headless, printing a short report of what ran); --screenshot writes the last frame to a PNG.
 
 #include <cstdio>
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,15 +12,42 @@
 #include "options.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/render/image_io.h"
+#include "platform/render/render_service.h"
+#include "platform/sdk/ad_panel.h"
+#include "platform/sdk/plover.h"
 #include "platform/storage/preferences.h"
+#include "platform/text/font.h"
+#include "wrapper/uni_wrapper_app.h"
 
 using namespace platform::engine;
 
 namespace {
 
+void PrintReport(const tablerun::Options& options) {
+  std::map<std::string, int> byType;
+  int objects = 0;
+  ForEachObject(true, [&](SceneObject& o) {
+    ++objects;
+    for (const auto& c : o.components()) ++byType[c->GetType().name];
+    return true;
+  });
+  std::printf("tablerun: scene '%s', %lld frames, %.2f s of game time\n", options.scene.c_str(),
+              static_cast<long long>(Time::frameCount()), static_cast<double>(Time::time()));
+  std::printf("  %d objects alive, %d spawned by the demo\n", objects, tablerun::demo::DemoSpawner::spawned);
+  for (const auto& [type, count] : byType) std::printf("  %-20s %d\n", type.c_str(), count);
+}
+
 int Run(const tablerun::Options& options) {
+  if (options.headless && !options.screenshot.empty()) {
+    platform::core::Log::Error("--screenshot needs the window renderer; drop --headless (use xvfb-run without a display)");
+    return 2;
+  }
+  if (!options.font.empty()) platform::text::Font::SetDefaultFontPath(options.font);
+
   EngineOptions eo;
-  eo.headless = true;  // the window backend comes with the rendering work
+  // The window runs on the wall clock; headless keeps the virtual clock for repeatable runs.
+  eo.headless = options.headless;
   eo.dataDirectory = options.dataDirectory;
   Engine engine(eo);
 
@@ -32,21 +60,52 @@ int Run(const tablerun::Options& options) {
   }
   platform::storage::Preferences::SetDefault(std::make_shared<platform::storage::Preferences>(dataDir / "preferences.json"));
 
-  engine.scenes().LoadScene(options.scene);
-  const int frames = options.frames.value_or(600);
-  engine.RunFrames(frames);
+  auto& renderer = engine.GetService<platform::render::RenderService>();
+  if (!options.headless) {
+    try {
+      renderer.OpenWindow(platform::render::WindowOptions{});
+    } catch (const std::exception& e) {
+      platform::core::Log::Error(std::string("No window: ") + e.what() +
+                                 " (run with --headless, or under xvfb-run on a machine without a display)");
+      return 1;
+    }
+  }
 
-  std::map<std::string, int> byType;
-  int objects = 0;
-  ForEachObject(true, [&](SceneObject& o) {
-    ++objects;
-    for (const auto& c : o.components()) ++byType[c->GetType().name];
-    return true;
-  });
-  std::printf("tablerun: scene '%s', %lld frames, %.2f s of game time\n", options.scene.c_str(),
-              static_cast<long long>(Time::frameCount()), static_cast<double>(Time::time()));
-  std::printf("  %d objects alive, %d spawned by the demo\n", objects, tablerun::demo::DemoSpawner::spawned);
-  for (const auto& [type, count] : byType) std::printf("  %-20s %d\n", type.c_str(), count);
+  // What the application-load hook does, before the first scene: start the SDK wrapper.
+  if (!options.remoteConfig.empty()) platform::sdk::Plover::SetRemoteConfigFile(options.remoteConfig);
+  if (!options.headless) platform::sdk::UseAdPanel();
+  game::wrapper::UniWrapperApp::Init();
+
+  if (engine.scenes().LoadScene(options.scene) == nullptr) return 1;
+
+  if (options.headless) {
+    engine.RunFrames(options.frames.value_or(600));
+    PrintReport(options);
+    return 0;
+  }
+
+  // In the window: until closed, or for the frames asked for (30 by default for a screenshot).
+  std::optional<int> frames = options.frames;
+  if (!frames && !options.screenshot.empty()) frames = 30;
+  for (int i = 0; !Application::quitRequested() && (!frames || i < *frames); ++i) {
+    if (!options.screenshot.empty() && frames && i == *frames - 1) renderer.CaptureNextFrame();
+    engine.Frame();
+  }
+  if (!options.screenshot.empty()) {
+    auto image = renderer.TakeCapture();
+    if (!image) {
+      platform::core::Log::Error("No frame was captured for " + options.screenshot.string() +
+                                 (frames && *frames == 0 ? " (--frames 0 renders nothing)" : ""));
+      return 1;
+    }
+    try {
+      platform::render::WritePng(options.screenshot, *image);
+    } catch (const std::exception& e) {
+      platform::core::Log::Error(e.what());
+      return 1;
+    }
+    std::printf("tablerun: wrote %s (%dx%d)\n", options.screenshot.string().c_str(), image->width, image->height);
+  }
   return 0;
 }
 

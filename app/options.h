@@ -14,7 +14,8 @@ struct Options {
   std::filesystem::path dataDirectory;
   std::string scene = "Demo";
   std::filesystem::path remoteConfig;
-  std::filesystem::path screenshot;
+  std::filesystem::path screenshot;  ///< write the last frame here (PNG), then quit
+  std::filesystem::path font;        ///< the default font file, instead of DejaVu Sans
   bool help = false;
 };
 

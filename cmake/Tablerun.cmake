@@ -49,11 +49,13 @@ endif()
 # Links libraries whole, so components that register themselves from static
 # initialisers are present even when no code names them.
 # (The archive may also come in again through ordinary dependencies: once its members are all
-# in, a second mention adds nothing.)
+# in, a second mention adds nothing.) Each library gets its own SHELL: group, because CMake drops
+# repeated identical link options, which would leave every library after the first outside
+# --whole-archive.
 function(tablerun_link_whole target)
   foreach(lib ${ARGN})
     add_dependencies(${target} ${lib})
-    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+    target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
     target_link_libraries(${target} PRIVATE ${lib})
   endforeach()
 endfunction()

@@ -105,9 +105,16 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent, const Type
   return raw;
 }
 
+namespace {
+std::uint64_t gLayerChanges = 0;  // main thread only
+}  // namespace
+
+std::uint64_t SceneObject::layerChangeCount() { return gLayerChanges; }
+
 void SceneObject::SetLayer(int value) {
   if (value < 0 || value > 31) throw std::out_of_range("Layer must be 0 to 31, got " + std::to_string(value));
   layer_ = value;
+  ++gLayerChanges;
 }
 
 void SceneObject::SetActive(bool value) {

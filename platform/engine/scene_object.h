@@ -37,6 +37,9 @@ class SceneObject final : public Object {
   /// Physics and rendering layer, 0 to 31.
   int layer() const { return layer_; }
   void SetLayer(int value);
+  /// Increases whenever any object's layer is set, so systems that filter by layer (physics)
+  /// can skip checking every object while nothing changed.
+  static std::uint64_t layerChangeCount();
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -17,12 +17,17 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
   auto div = [](float x, float y) { return y == 0.0f ? 0.0f : x / y; };
   return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
 }
+
+std::uint64_t gChangeCount = 0;  // main thread only, like every transform
 }  // namespace
+
+std::uint64_t Transform::changeCount() { return gChangeCount; }
 
 void Transform::MarkChanged() {
   worldDirty_ = true;
   hasChanged = true;
   ++changeStamp_;
+  ++gChangeCount;
   OnTransformChanged();
   for (const auto& child : gameObject().children()) child->transform().MarkChanged();
 }

@@ -89,6 +89,9 @@ class Transform : public Component {
 
   /// Increases whenever this transform's world placement may have changed (also through a parent).
   std::uint64_t changeStamp() const { return changeStamp_; }
+  /// Increases whenever any transform's placement may have changed, so a system that mirrors
+  /// transforms (physics, rendering) can skip its walk over them while nothing moved.
+  static std::uint64_t changeCount();
   /// Set by every change; users clear it. Mirrors the usual engine flag.
   bool hasChanged = false;
 
