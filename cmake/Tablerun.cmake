@@ -3,9 +3,10 @@
 set(TABLERUN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
     -Woverloaded-virtual -Wno-missing-field-initializers -Werror)
 
-# GCC 12 reports false -Wrestrict errors inside libstdc++'s string code at -O2/-O3 (GCC bug 105329).
+# GCC 12 reports false errors inside libstdc++ once optimising: -Wrestrict in its string code
+# (GCC bug 105329) and -Wmaybe-uninitialized in std::regex and std::function (GCC bug 105562).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  list(APPEND TABLERUN_WARNINGS -Wno-restrict)
+  list(APPEND TABLERUN_WARNINGS -Wno-restrict -Wno-maybe-uninitialized)
 endif()
 
 add_library(tablerun_options INTERFACE)

@@ -199,49 +199,58 @@ void WorldState::DispatchContacts() {
     pair.trigger = raw_[i].trigger;
     pair.a = Ref<Collider>(a);
     pair.b = Ref<Collider>(b);
-    pair.bodyA = Ref<Rigidbody>(AttachedBody(*a));
-    pair.bodyB = Ref<Rigidbody>(AttachedBody(*b));
+    const int bodyA = collider(raw_[i].a).body, bodyB = collider(raw_[i].b).body;
+    pair.bodyA = Ref<Rigidbody>(bodyA == kNone ? nullptr : body(bodyA).rigidbody);
+    pair.bodyB = Ref<Rigidbody>(bodyB == kNone ? nullptr : body(bodyB).rigidbody);
     current_.push_back(std::move(pair));
     currentEvents_.push_back(e);
     i = end;
   }
 
-  // Merge with the last step's pairs, both sorted by the same key.
+  // Merge with the last step's pairs, both sorted by the same key. Afterwards previous_ holds
+  // this step's pairs and current_ the last step's (for the exits).
   events_.clear();
-  eventPairs_.clear();
   std::size_t p = 0, c = 0;
   while (p < previous_.size() || c < current_.size()) {
     if (c == current_.size() || (p < previous_.size() && previous_[p] < current_[c])) {
-      ContactEvent exit;
-      exit.phase = Phase::Exit;
-      if (Rigidbody* body = previous_[p].bodyA.get()) exit.velocityA = body->velocity();
-      if (Rigidbody* body = previous_[p].bodyB.get()) exit.velocityB = body->velocity();
-      events_.push_back(exit);
-      eventPairs_.push_back(previous_[p++]);
+      events_.push_back({Phase::Exit, p++});
     } else {
       const bool continues = p < previous_.size() && !(current_[c] < previous_[p]);
-      currentEvents_[c].phase = continues ? Phase::Stay : Phase::Enter;
-      events_.push_back(currentEvents_[c]);
-      eventPairs_.push_back(current_[c++]);
+      events_.push_back({continues ? Phase::Stay : Phase::Enter, c++});
       if (continues) ++p;
     }
   }
   std::swap(previous_, current_);
+  const std::vector<PairState>& pairs = previous_;
+  const std::vector<PairState>& ended = current_;
 
   // Handlers may disable, destroy or create anything: each event checks its colliders again.
   std::vector<Ref<Behaviour>> receivers;
-  for (std::size_t n = 0; n < events_.size(); ++n) {
-    const ContactEvent& e = events_[n];
-    const PairState& pair = eventPairs_[n];
+  ContactEvent exit;
+  exit.phase = Phase::Exit;
+  for (const EventRef& ref : events_) {
+    const bool isExit = ref.phase == Phase::Exit;
+    const PairState& pair = isExit ? ended[ref.index] : pairs[ref.index];
     Collider* a = pair.a.get();
     Collider* b = pair.b.get();
     if (a == nullptr || b == nullptr) continue;  // a destroyed collider has no exit
-    const char* hook = HookName(e.phase, pair.trigger);
+    const ContactEvent* e = &exit;
+    if (isExit) {
+      exit.velocityA = exit.velocityB = math::Vector3::zero();
+      if (Rigidbody* body = pair.bodyA.get()) exit.velocityA = body->velocity();
+      if (Rigidbody* body = pair.bodyB.get()) exit.velocityB = body->velocity();
+    } else {
+      e = &currentEvents_[ref.index];
+    }
+    const Phase phase = ref.phase;
+    const char* hook = HookName(phase, pair.trigger);
+    bool delivered = false;
     if (pair.trigger) {
       auto send = [&](Collider& self, Rigidbody* selfBody, Collider& other) {
         CollectReceivers(self, selfBody, receivers);
+        delivered |= !receivers.empty();
         Deliver(receivers, hook, [&](Behaviour& receiver) {
-          switch (e.phase) {
+          switch (phase) {
             case Phase::Enter: receiver.OnTriggerEnter(other); break;
             case Phase::Stay: receiver.OnTriggerStay(other); break;
             case Phase::Exit: receiver.OnTriggerExit(other); break;
@@ -249,36 +258,39 @@ void WorldState::DispatchContacts() {
         });
       };
       send(*a, pair.bodyA.get(), *b);
-      if (pair.a.alive() && pair.b.alive()) send(*b, pair.bodyB.get(), *a);
+      if (!delivered || (pair.a.alive() && pair.b.alive())) send(*b, pair.bodyB.get(), *a);
       continue;
     }
     auto send = [&](Collider& self, Rigidbody* selfBody, Collider& other, Rigidbody* otherBody, float sign,
                     const math::Vector3& selfVelocity, const math::Vector3& otherVelocity) {
       CollectReceivers(self, selfBody, receivers);
       if (receivers.empty()) return;
+      delivered = true;
       Collision& collision = collision_;
       collision.collider_ = Ref<Collider>(&other);
       collision.rigidbody_ = Ref<Rigidbody>(otherBody);
       collision.relativeVelocity_ = otherVelocity - selfVelocity;
-      collision.impulse_ = FromBt(e.impulse * sign);
+      collision.impulse_ = FromBt(e->impulse * sign);
       collision.contacts_.clear();
-      if (e.phase != Phase::Exit) {
-        for (std::size_t i = e.first; i < e.last; ++i) {
+      if (phase != Phase::Exit) {
+        for (std::size_t i = e->first; i < e->last; ++i) {
           const RawContact& r = raw_[i];
           collision.contacts_.push_back(
               ContactPoint{FromBt(r.point), FromBt(r.normal * sign), r.separation, Ref<Collider>(&self), Ref<Collider>(&other)});
         }
       }
       Deliver(receivers, hook, [&](Behaviour& receiver) {
-        switch (e.phase) {
+        switch (phase) {
           case Phase::Enter: receiver.OnCollisionEnter(collision); break;
           case Phase::Stay: receiver.OnCollisionStay(collision); break;
           case Phase::Exit: receiver.OnCollisionExit(collision); break;
         }
       });
     };
-    send(*a, pair.bodyA.get(), *b, pair.bodyB.get(), 1.0f, e.velocityA, e.velocityB);
-    if (pair.a.alive() && pair.b.alive()) send(*b, pair.bodyB.get(), *a, pair.bodyA.get(), -1.0f, e.velocityB, e.velocityA);
+    send(*a, pair.bodyA.get(), *b, pair.bodyB.get(), 1.0f, e->velocityA, e->velocityB);
+    // Handlers on the first side may have destroyed either collider.
+    if (!delivered || (pair.a.alive() && pair.b.alive()))
+      send(*b, pair.bodyB.get(), *a, pair.bodyA.get(), -1.0f, e->velocityB, e->velocityA);
   }
 }
 

@@ -117,12 +117,13 @@ WorldState::~WorldState() {
   for (auto& c : colliders_)
     if (c.object && c.object->getBroadphaseHandle()) world_->removeRigidBody(c.object.get());
   for (auto& b : bodies_) RemoveBodyFromWorld(b);
+  // Components that outlive the world (the engine normally ends them first) forget it.
   for (auto& c : colliders_)
-    if (c.collider) c.collider->slot_ = -1;
+    if (c.collider) c.collider->slot_ = -1, c.collider->world_ = nullptr;
   for (auto& b : bodies_)
-    if (b.rigidbody) b.rigidbody->slot_ = -1;
+    if (b.rigidbody) b.rigidbody->slot_ = -1, b.rigidbody->world_ = nullptr;
   for (auto& j : joints_)
-    if (j.joint) j.joint->slot_ = -1;
+    if (j.joint) j.joint->slot_ = -1, j.joint->world_ = nullptr;
   joints_.clear();
   bodies_.clear();
   colliders_.clear();
@@ -143,6 +144,8 @@ bool WorldState::ShouldPair(const btCollisionObject& a, const btCollisionObject&
 }
 
 void WorldState::SetGravity(const math::Vector3& value) {
+  if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z))
+    throw std::invalid_argument("Physics.gravity must be a finite vector");
   gravity_ = value;
   world_->setGravity(ToBt(value));
   for (auto& b : bodies_)

@@ -138,10 +138,17 @@ struct RawContact {
 /// One contact event to send: a pair that began, went on or ended touching this step.
 struct ContactEvent {
   enum class Phase { Enter, Stay, Exit };
-  Phase phase = Phase::Enter;
+  Phase phase = Phase::Enter;  // set for exits only; enter and stay come from the merge
   std::size_t first = 0, last = 0;  // its points in the raw contacts (enter and stay)
   btVector3 impulse{0, 0, 0};       // on the pair's first collider
   math::Vector3 velocityA, velocityB;
+};
+
+/// An event to send: its phase and its pair (this step's for enter and stay, the last step's
+/// for an exit).
+struct EventRef {
+  ContactEvent::Phase phase;
+  std::size_t index;
 };
 
 /// A pair of colliders in contact after a step, for comparing with the next one.
@@ -308,8 +315,8 @@ class WorldState {
   std::vector<int> meshColliders_;  // slots whose shape follows a mesh's version
   std::vector<RawContact> raw_;
   std::vector<PairState> previous_, current_;
-  std::vector<ContactEvent> currentEvents_, events_;
-  std::vector<PairState> eventPairs_;
+  std::vector<ContactEvent> currentEvents_;  // this step's enter and stay data, by pair
+  std::vector<EventRef> events_;
   Collision collision_;  // refilled for every collision event
 };
 

@@ -64,6 +64,18 @@ TEST_F(Hinges, AFastSwingIsMeasuredWhileItHappens) {
   EXPECT_GT(hinge->angle(), 0.0f);
 }
 
+TEST_F(Hinges, TheAnchorIsThePivot) {
+  HingeJoint* hinge = Flipper();
+  hinge->SetAnchor({1, 0, 0});
+  hinge->SetSpring({10000, 45, 90});
+  Steps(40);
+  EXPECT_NEAR(hinge->angle(), 90, 1.5f);
+  // The anchor stayed put while the object's origin swung round it.
+  EXPECT_LT((hinge->transform().TransformPoint({1, 0, 0}) - math::Vector3(1, 0, 0)).magnitude(), 0.02f);
+  EXPECT_NEAR(hinge->transform().position().x, 1, 0.05f);
+  EXPECT_NEAR(hinge->transform().position().y, -1, 0.05f);
+}
+
 TEST_F(Hinges, LimitsHoldTheAngle) {
   HingeJoint* hinge = Flipper();
   hinge->SetUseLimits(true);

@@ -227,6 +227,8 @@ TEST_F(Bodies, BadValuesAreRefusedAndKeepTheOldOnes) {
   EXPECT_THROW(body->SetMass(0), std::invalid_argument);
   EXPECT_THROW(body->SetDrag(-1), std::invalid_argument);
   EXPECT_THROW(body->SetVelocity({NAN, 0, 0}), std::invalid_argument);
+  EXPECT_THROW(physics::Physics::SetGravity({0, INFINITY, 0}), std::invalid_argument);
+  EXPECT_EQ(physics::Physics::gravity(), math::Vector3(0, -9.81f, 0));
   EXPECT_EQ(body->mass(), kMass);
   EXPECT_EQ(body->drag(), 0);
   EXPECT_EQ(body->velocity(), math::Vector3::zero());

@@ -21,6 +21,7 @@ namespace {
 
 constexpr float kRadius = 0.25f;
 constexpr float kStep = 0.02f;  // the game's fixed step
+constexpr float kWallHalfSize = 30;
 constexpr float kFlipperLength = 2.5f;
 constexpr float kFlipperThickness = 0.3f;
 constexpr float kDown = -30, kUp = 30;
@@ -65,7 +66,7 @@ struct Rig {
 
 void BuildWall() {
   auto* wall = engine::SceneObject::Create("wall")->AddComponent<physics::BoxCollider>();
-  wall->SetSize({0.1f, 60, 60});
+  wall->SetSize({0.1f, 2 * kWallHalfSize, 2 * kWallHalfSize});
 }
 
 void BuildFlipper(Rig& rig, bool kinematic) {
@@ -93,20 +94,27 @@ void Describe(Result& result, int step, float speed, float angle) {
                             " at speed " + std::to_string(speed) + " with the target at " + std::to_string(angle) + " degrees");
 }
 
-// Shots at the wall from its -x side; passing means the centre reached x > 0.
+// Shots at the wall from its -x side; passing means the centre crossed x = 0 within the wall
+// (a ball sliding along it may go round its far edge).
 bool WallShot(Rig& rig, Result& result, float maxSpeed) {
   const float distance = rig.Uniform(0.4f, 3.0f);
   const float angle = rig.Uniform(-60, 60) * 0.0174533f;
   const float speed = rig.Uniform(10, maxSpeed);
-  rig.Shoot({-distance, rig.Uniform(-2, 2), 0}, math::Vector3(std::cos(angle), std::sin(angle), 0) * speed);
+  math::Vector3 previous(-distance, rig.Uniform(-2, 2), 0);
+  rig.Shoot(previous, math::Vector3(std::cos(angle), std::sin(angle), 0) * speed);
   for (int i = 0; i < kStepsPerShot; ++i) {
     rig.Step(result);
     const math::Vector3 p = rig.ball->transform().position();
     if (p.x > 0) {
-      Describe(result, i, rig.ball->velocity().magnitude(), 0);
-      return true;
+      const float y = previous.y + (p.y - previous.y) * (-previous.x / (p.x - previous.x));
+      if (std::fabs(y) < kWallHalfSize) {
+        Describe(result, i, rig.ball->velocity().magnitude(), 0);
+        return true;
+      }
+      break;
     }
     if (rig.ball->velocity().x < 0 && p.x < -distance) break;  // bounced back
+    previous = p;
   }
   return false;
 }
