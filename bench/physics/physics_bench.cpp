@@ -1,4 +1,3 @@
-#include <chrono>
 // The cost of one fixed physics step through our layer against the bare Bullet world stepping
 // the same shapes (a table of 200 static colliders with 1, 16 and 128 balls), and the
 // tunnelling shots in bulk.
@@ -25,9 +24,6 @@
 #include "platform/physics/physics.h"
 #include "tunnel_rig.h"
 
-double gBareBullet = 0;
-namespace platform::physics { double gOursBullet = 0; }
-using platform::physics::gOursBullet;
 namespace {
 
 namespace engine = platform::engine;
@@ -205,9 +201,7 @@ class BareTable {
   }
 
   void Step() {
-    auto t0 = std::chrono::steady_clock::now();
     world_.stepSimulation(kStep, 0, kStep);
-    gBareBullet += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     for (btRigidBody* ball : balls_) {
       if (ball->getWorldTransform().getOrigin().y() > kBottom) continue;
       const BallStart start = dropper_.Next();
@@ -276,7 +270,6 @@ void BM_StepCost(benchmark::State& state) {
     steps += kBlock;
     state.SetIterationTime((middle - t) * 1e-6 / kBlock);
   }
-  fprintf(stderr, "bullet part: ours %.2f bare %.2f\n", gOursBullet / (steps + kWarmUpSteps), gBareBullet / (steps + kWarmUpSteps)); gOursBullet = gBareBullet = 0;
   Cost& cost = Costs()[balls];
   cost.ours = oursTime / steps;
   cost.bare = bareTime / steps;

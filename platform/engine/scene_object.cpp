@@ -106,10 +106,12 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent, const Type
 }
 
 namespace {
-std::uint64_t gLayerChanges = 0;  // main thread only
+std::uint64_t gLayerChanges = 0;      // main thread only
+std::uint64_t gComponentChanges = 0;  // main thread only
 }  // namespace
 
 std::uint64_t SceneObject::layerChangeCount() { return gLayerChanges; }
+std::uint64_t SceneObject::componentChangeCount() { return gComponentChanges; }
 
 void SceneObject::SetLayer(int value) {
   if (value < 0 || value > 31) throw std::out_of_range("Layer must be 0 to 31, got " + std::to_string(value));
@@ -197,6 +199,7 @@ void Lifecycle::AttachRaw(SceneObject& object, std::unique_ptr<Component> compon
   if (auto* t = dynamic_cast<Transform*>(component.get())) object.transform_ = t;
   if (auto* b = dynamic_cast<Behaviour*>(component.get())) E().RegisterBehaviour(*b);
   object.components_.push_back(std::move(component));
+  ++gComponentChanges;
 }
 
 void Lifecycle::ActivateComponent(Component& c) {
@@ -285,9 +288,11 @@ void Lifecycle::Finish(Component& c) {
   SceneObject& owner = *c.owner_;
   auto it = std::find_if(owner.components_.begin(), owner.components_.end(), [&](auto& p) { return p.get() == &c; });
   if (it != owner.components_.end()) owner.components_.erase(it);
+  ++gComponentChanges;
 }
 
 void Lifecycle::Finish(SceneObject& root) {
+  ++gComponentChanges;
   std::vector<SceneObject*> objects;
   std::vector<Ref<SceneObject>> unused;
   // Raw pointers are safe here: nothing frees memory until the detach at the end.

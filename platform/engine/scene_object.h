@@ -40,6 +40,9 @@ class SceneObject final : public Object {
   /// Increases whenever any object's layer is set, so systems that filter by layer (physics)
   /// can skip checking every object while nothing changed.
   static std::uint64_t layerChangeCount();
+  /// Increases whenever a component is added to or removed from any object, so systems that
+  /// remember what an object carries (physics event receivers) know when to look again.
+  static std::uint64_t componentChangeCount();
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

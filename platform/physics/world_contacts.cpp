@@ -21,28 +21,37 @@ namespace {
 
 using Phase = ContactEvent::Phase;
 
+// A behaviour that may handle contacts: any but the physics components, which never do.
+bool MayHandleContacts(const engine::Component& c) {
+  static const engine::TypeInfo& behaviour = Behaviour::StaticType();
+  static const engine::TypeInfo& colliderType = Collider::StaticType();
+  static const engine::TypeInfo& bodyType = Rigidbody::StaticType();
+  static const engine::TypeInfo& hingeType = HingeJoint::StaticType();
+  for (const engine::TypeInfo* t = &c.GetType(); t != nullptr; t = t->base) {
+    if (t == &colliderType || t == &bodyType || t == &hingeType) return false;
+    if (t == &behaviour) return true;
+  }
+  return false;
+}
+
+bool CarriesHandlers(const SceneObject& object) {
+  const auto& components = object.components();
+  for (std::size_t i = 1; i < components.size(); ++i)  // the first is the transform
+    if (MayHandleContacts(*components[i])) return true;
+  return false;
+}
+
 // Every active, enabled behaviour of the collider's object, then of its body's object, that
-// may handle contacts (the physics components themselves never do).
+// may handle contacts.
 void CollectReceivers(Collider& collider, Rigidbody* body, std::vector<Ref<Behaviour>>& out) {
   out.clear();
-  const engine::TypeInfo& behaviour = Behaviour::StaticType();
-  const engine::TypeInfo& colliderType = Collider::StaticType();
-  const engine::TypeInfo& bodyType = Rigidbody::StaticType();
-  const engine::TypeInfo& hingeType = HingeJoint::StaticType();
   auto visit = [&](SceneObject& object) {
     if (object.destroyRequested() || !object.activeInHierarchy()) return;
     const auto& components = object.components();
     for (std::size_t i = 1; i < components.size(); ++i) {  // the first is the transform
       engine::Component* c = components[i].get();
-      bool receives = false;
-      for (const engine::TypeInfo* t = &c->GetType(); t != nullptr; t = t->base) {
-        if (t == &colliderType || t == &bodyType || t == &hingeType) break;
-        if (t == &behaviour) {
-          receives = true;
-          break;
-        }
-      }
-      if (receives && static_cast<Behaviour*>(c)->isActiveAndEnabled()) out.emplace_back(static_cast<Behaviour*>(c));
+      if (MayHandleContacts(*c) && static_cast<Behaviour*>(c)->isActiveAndEnabled())
+        out.emplace_back(static_cast<Behaviour*>(c));
     }
   };
   SceneObject& own = collider.gameObject();
@@ -74,6 +83,20 @@ const char* HookName(Phase phase, bool trigger) {
 }
 
 }  // namespace
+
+bool WorldState::MayReceive(int index, const Collider& c, Rigidbody* body) {
+  if (!ValidCollider(index) || collider(index).collider != &c) return true;  // not in the world now: look every time
+  ColliderSlot& slot = collider(index);
+  const std::uint64_t version = SceneObject::componentChangeCount();
+  const int bodyIndex = body ? body->slot_ : kNone;
+  if (slot.receiversChecked != version || slot.receiversBody != bodyIndex) {
+    slot.mayReceive = CarriesHandlers(c.gameObject()) ||
+                      (body != nullptr && &body->gameObject() != &c.gameObject() && CarriesHandlers(body->gameObject()));
+    slot.receiversChecked = version;
+    slot.receiversBody = bodyIndex;
+  }
+  return slot.mayReceive;
+}
 
 bool WorldState::Owns(int index, const btCollisionObject* object) const {
   if (!ValidCollider(index)) return false;
@@ -191,17 +214,19 @@ void WorldState::DispatchContacts() {
     e.last = end;
     e.velocityA = velocityOf(raw_[i].a);
     e.velocityB = velocityOf(raw_[i].b);
-    Collider* a = collider(raw_[i].a).collider;
-    Collider* b = collider(raw_[i].b).collider;
+    // Everything from the slots: the components themselves are not touched for a contact.
+    const ColliderSlot& a = collider(raw_[i].a);
+    const ColliderSlot& b = collider(raw_[i].b);
     PairState pair;
     pair.lo = raw_[i].serialA;
     pair.hi = raw_[i].serialB;
     pair.trigger = raw_[i].trigger;
-    pair.a = Ref<Collider>(a);
-    pair.b = Ref<Collider>(b);
-    const int bodyA = collider(raw_[i].a).body, bodyB = collider(raw_[i].b).body;
-    pair.bodyA = Ref<Rigidbody>(bodyA == kNone ? nullptr : body(bodyA).rigidbody);
-    pair.bodyB = Ref<Rigidbody>(bodyB == kNone ? nullptr : body(bodyB).rigidbody);
+    pair.a = a.ref;
+    pair.b = b.ref;
+    pair.slotA = raw_[i].a;
+    pair.slotB = raw_[i].b;
+    if (a.body != kNone) pair.bodyA = body(a.body).ref;
+    if (b.body != kNone) pair.bodyB = body(b.body).ref;
     current_.push_back(std::move(pair));
     currentEvents_.push_back(e);
     i = end;
@@ -246,7 +271,8 @@ void WorldState::DispatchContacts() {
     const char* hook = HookName(phase, pair.trigger);
     bool delivered = false;
     if (pair.trigger) {
-      auto send = [&](Collider& self, Rigidbody* selfBody, Collider& other) {
+      auto send = [&](int slot, Collider& self, Rigidbody* selfBody, Collider& other) {
+        if (!MayReceive(slot, self, selfBody)) return;
         CollectReceivers(self, selfBody, receivers);
         delivered |= !receivers.empty();
         Deliver(receivers, hook, [&](Behaviour& receiver) {
@@ -257,12 +283,13 @@ void WorldState::DispatchContacts() {
           }
         });
       };
-      send(*a, pair.bodyA.get(), *b);
-      if (!delivered || (pair.a.alive() && pair.b.alive())) send(*b, pair.bodyB.get(), *a);
+      send(pair.slotA, *a, pair.bodyA.get(), *b);
+      if (!delivered || (pair.a.alive() && pair.b.alive())) send(pair.slotB, *b, pair.bodyB.get(), *a);
       continue;
     }
-    auto send = [&](Collider& self, Rigidbody* selfBody, Collider& other, Rigidbody* otherBody, float sign,
+    auto send = [&](int slot, Collider& self, Rigidbody* selfBody, Collider& other, Rigidbody* otherBody, float sign,
                     const math::Vector3& selfVelocity, const math::Vector3& otherVelocity) {
+      if (!MayReceive(slot, self, selfBody)) return;
       CollectReceivers(self, selfBody, receivers);
       if (receivers.empty()) return;
       delivered = true;
@@ -287,10 +314,10 @@ void WorldState::DispatchContacts() {
         }
       });
     };
-    send(*a, pair.bodyA.get(), *b, pair.bodyB.get(), 1.0f, e->velocityA, e->velocityB);
+    send(pair.slotA, *a, pair.bodyA.get(), *b, pair.bodyB.get(), 1.0f, e->velocityA, e->velocityB);
     // Handlers on the first side may have destroyed either collider.
     if (!delivered || (pair.a.alive() && pair.b.alive()))
-      send(*b, pair.bodyB.get(), *a, pair.bodyA.get(), -1.0f, e->velocityB, e->velocityA);
+      send(pair.slotB, *b, pair.bodyB.get(), *a, pair.bodyA.get(), -1.0f, e->velocityB, e->velocityA);
   }
 }
 

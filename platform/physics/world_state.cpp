@@ -259,13 +259,11 @@ void WorldState::BuildShape(ColliderSlot& slot, const ShapeDesc& desc, const mat
       shape->optimizeConvexHull();
       shape->setMargin(kHullMargin);
       shape->recalcLocalAabb();
-      built.source = desc.mesh;
       built.shape = std::move(shape);
       break;
     }
     case ShapeKind::TriangleMesh: {
       if (!desc.mesh || desc.mesh->triangleCount() == 0 || !desc.mesh->Problem().empty()) break;
-      built.source = desc.mesh;
       for (const auto& v : desc.mesh->vertices()) {
         built.vertices.push_back(v.x * scale.x);
         built.vertices.push_back(v.y * scale.y);
@@ -427,6 +425,7 @@ void WorldState::AddBody(Rigidbody& rb) {
   BodySlot& slot = body(index);
   slot = BodySlot{};
   slot.rigidbody = &rb;
+  slot.ref = platform::engine::Ref<Rigidbody>(&rb);
   rb.slot_ = index;
   slot.empty = std::make_unique<btEmptyShape>();
   btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, slot.empty.get());
@@ -631,6 +630,7 @@ void WorldState::AddCollider(Collider& c) {
   slot.owner = &c.gameObject();
   slot.transform = &c.transform();
   slot.serial = c.serial();
+  slot.ref = platform::engine::Ref<Collider>(&c);
   c.slot_ = index;
   structureDirty_ = true;
 }

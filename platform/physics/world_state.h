@@ -55,17 +55,18 @@ struct BuiltShape {
   std::vector<int> indices;
   std::unique_ptr<btTriangleIndexVertexArray> mesh;
   std::unique_ptr<btTriangleInfoMap> edges;
-  std::shared_ptr<const MeshShape> source;  // keeps the mesh alive while its shape exists
   math::Vector3 scale{1, 1, 1};
   ShapeKind kind = ShapeKind::Box;  // what was actually built (a hull may stand in for a mesh)
 };
 
+/// One collider as the world keeps it.
 struct ColliderSlot {
   Collider* collider = nullptr;  // nullptr: free slot
   // Its object and transform, read every step without going through the component.
   const platform::engine::SceneObject* owner = nullptr;
   const platform::engine::Transform* transform = nullptr;
   std::uint64_t serial = 0;  // the collider's creation order
+  platform::engine::Ref<Collider> ref;  // a handle made once: events need one per contact
   ShapeDesc desc;                // what the shape was built from
   bool trigger = false;
   int layer = 0;
@@ -77,10 +78,17 @@ struct ColliderSlot {
   btTransform local = btTransform::getIdentity();  // pose relative to its body (Child, Follower)
   std::uint64_t stamp = 0;
   bool dirty = true;  // needs (re)placing
+  // Whether its object (or its body's) carries a behaviour that may want contact events, as
+  // worked out when the engine's component count was `receiversChecked`, with body `receiversBody`.
+  bool mayReceive = true;
+  std::uint64_t receiversChecked = ~0ull;
+  int receiversBody = kNone;
 };
 
+/// One body as the world keeps it.
 struct BodySlot {
   Rigidbody* rigidbody = nullptr;  // nullptr: free slot
+  platform::engine::Ref<Rigidbody> ref;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btCollisionShape> empty;  // the shape of a body without solid colliders
@@ -106,6 +114,7 @@ struct BodySlot {
   float outerRadius = 0.5f;    // farthest point of its shape from its origin
 };
 
+/// One hinge as the world keeps it.
 struct JointSlot {
   HingeJoint* joint = nullptr;  // nullptr: free slot
   std::unique_ptr<btHingeConstraint> constraint;
@@ -157,6 +166,7 @@ struct PairState {
   bool trigger = false;
   platform::engine::Ref<Collider> a, b;  // a has serial lo
   platform::engine::Ref<Rigidbody> bodyA, bodyB;  // their bodies while in contact
+  int slotA = kNone, slotB = kNone;  // their slots then (check the collider before use)
   bool operator<(const PairState& o) const {
     if (lo != o.lo) return lo < o.lo;
     if (hi != o.hi) return hi < o.hi;
@@ -265,7 +275,8 @@ class WorldState {
 
   // world_sync.cpp
   void SyncCollider(int index);
-  void SyncBody(int index, bool forStep);
+  /// Returns true when the body has a move only a step can make.
+  bool SyncBody(int index, bool forStep);
   void Teleport(BodySlot& slot, const btTransform& pose);
 
   // world_step.cpp
@@ -285,6 +296,8 @@ class WorldState {
   int ColliderAt(const btCollisionObject* object, const btVector3& worldPoint) const;
   // Whether collider slot `index` is (part of) Bullet object `object`.
   bool Owns(int index, const btCollisionObject* object) const;
+  // Whether a contact event for this collider could reach any behaviour (cached per slot).
+  bool MayReceive(int slot, const Collider& collider, Rigidbody* body);
 
  private:
   friend class DynamicsWorld;

@@ -1,4 +1,3 @@
-#include <chrono>
 // One fixed step: sub-step count, forces and hinge drives, Bullet's step, poses back to transforms.
 
 #include <algorithm>
@@ -45,9 +44,7 @@ void WorldState::Step(float dt) {
   const float h = dt / static_cast<float>(substeps);
   for (int i = 0; i < substeps; ++i) {
     BeginSubstep(static_cast<float>(i + 1) / static_cast<float>(substeps), h);
-    { auto t0 = std::chrono::steady_clock::now();
     world_->stepSimulation(h, 0, h);
-    extern double gOursBullet; gOursBullet += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count(); }
     for (auto& b : bodies_) {
       if (!b.rigidbody || b.kinematic || !b.inWorld) continue;
       const float cap = b.rigidbody->maxAngularVelocity_;

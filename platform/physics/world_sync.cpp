@@ -26,8 +26,9 @@ void WorldState::Flush(bool forStep) {
   // Colliders first: placing them marks the bodies whose shapes must be rebuilt.
   for (std::size_t i = 0; i < colliders_.size(); ++i)
     if (colliders_[i].collider) SyncCollider(static_cast<int>(i));
+  bool waiting = false;  // something only a step can take up (a kinematic move)
   for (std::size_t i = 0; i < bodies_.size(); ++i)
-    if (bodies_[i].rigidbody) SyncBody(static_cast<int>(i), forStep);
+    if (bodies_[i].rigidbody) waiting |= SyncBody(static_cast<int>(i), forStep);
   for (std::size_t i = 0; i < joints_.size(); ++i) {
     JointSlot& j = joints_[i];
     if (!j.joint) continue;
@@ -37,8 +38,8 @@ void WorldState::Flush(bool forStep) {
       j.framesValid = false, j.dirty = true;
     if (j.dirty) SetupJoint(static_cast<int>(i));
   }
-  // A joint still waiting for its body keeps the next flush looking.
-  structureDirty_ = std::any_of(joints_.begin(), joints_.end(), [](const JointSlot& j) { return j.joint && j.dirty; });
+  // A joint still waiting for its body, or a move waiting for the step, keeps the next flush looking.
+  structureDirty_ = waiting || std::any_of(joints_.begin(), joints_.end(), [](const JointSlot& j) { return j.joint && j.dirty; });
   seenTransformChanges_ = engine::Transform::changeCount();
   seenLayerChanges_ = engine::SceneObject::layerChangeCount();
 }
@@ -111,7 +112,7 @@ void WorldState::Teleport(BodySlot& slot, const btTransform& pose) {
   PlaceFollowers(slot, true);
 }
 
-void WorldState::SyncBody(int index, bool forStep) {
+bool WorldState::SyncBody(int index, bool forStep) {
   BodySlot& slot = body(index);
   Rigidbody& rb = *slot.rigidbody;
   SyncBodyConfig(rb);
@@ -122,7 +123,7 @@ void WorldState::SyncBody(int index, bool forStep) {
   const bool moveRequested = rb.hasMovePosition_ || rb.hasMoveRotation_;
   if (slot.kinematic) {
     // A kinematic body travels to its new pose during the step, so it pushes what is in the way.
-    if (!forStep) return;
+    if (!forStep) return moved || moveRequested;
     const btTransform current = slot.body->getWorldTransform();
     btTransform target = moved ? Pose(t.position(), t.rotation()) : current;
     if (rb.hasMovePosition_) target.setOrigin(ToBt(rb.movePosition_));
@@ -132,9 +133,9 @@ void WorldState::SyncBody(int index, bool forStep) {
     slot.from = current;
     slot.to = target;
     rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
-    return;
+    return false;
   }
-  if (!moved && !moveRequested) return;
+  if (!moved && !moveRequested) return false;
   // Game code placed a dynamic body: it jumps there, keeping its velocity.
   btTransform target = moved ? Pose(t.position(), t.rotation()) : slot.body->getWorldTransform();
   if (rb.hasMovePosition_) target.setOrigin(ToBt(rb.movePosition_));
@@ -145,6 +146,7 @@ void WorldState::SyncBody(int index, bool forStep) {
   slot.stamp = t.changeStamp();
   for (int c : slot.children) collider(c).stamp = collider(c).collider->transform().changeStamp();
   for (int c : slot.followers) collider(c).stamp = collider(c).collider->transform().changeStamp();
+  return false;
 }
 
 }  // namespace platform::physics

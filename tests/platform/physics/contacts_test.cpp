@@ -224,6 +224,23 @@ TEST_P(ContactEvents, ReachEveryBehaviourInOrder) {
 INSTANTIATE_TEST_SUITE_P(Cases, ContactEvents, ::testing::ValuesIn(kCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+class LateListeners : public PhysicsTest {};
+
+TEST_F(LateListeners, ABehaviourAddedDuringAContactHearsItFromTheNextStep) {
+  Box("floor", {0, 0, 0}, {10, 1, 10});
+  Rigidbody* ball = Ball("ball", {0, 0.8f, 0});
+  Steps(20);
+  Add<ContactLog>(&ball->gameObject());
+  Steps(2);
+  EXPECT_EQ(Count("ball collision-stay floor"), 2);
+  // A listener swapped for another in one frame: the new one hears, the old one is gone.
+  engine::Destroy(ball->GetComponent<ContactLog>());
+  auto* keeper = Add<ContactKeeper>(&ball->gameObject());
+  Steps(2);
+  EXPECT_EQ(Count("ball collision-stay floor"), 2);
+  EXPECT_EQ(keeper->stayed.collider(), engine::FindObject("floor")->GetComponent<physics::Collider>());
+}
+
 // ---- What a collision tells each side ----------------------------------------------------------
 
 class CollisionRecord : public PhysicsTest {};

@@ -184,6 +184,19 @@ TEST_F(Bodies, AKinematicBodyMovedByItsTransformTravelsWithVelocity) {
   EXPECT_NEAR(body->velocity().x, 0.5f / kStep, 1e-2f);
 }
 
+TEST_F(Bodies, AKinematicMoveSurvivesAQueryBeforeTheStep) {
+  engine::SceneObject* o = Object("platform", {0, 0, 0});
+  auto* body = Add<Rigidbody>(o);
+  body->SetIsKinematic(true);
+  Add<physics::BoxCollider>(o);
+  Steps(1);
+  o->transform().SetPosition({3, 0, 0});
+  physics::Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10);
+  Steps(1);
+  EXPECT_NEAR(body->position().x, 3, 1e-5f);
+  EXPECT_TRUE(physics::Physics::Raycast({3, 5, 0}, {0, -1, 0}, 10));
+}
+
 TEST_F(Bodies, SleepAndWakeUp) {
   Rigidbody* body = Floating();
   body->SetVelocity({1, 0, 0});
