@@ -18,6 +18,8 @@
 #include "platform/sdk/plover.h"
 #include "platform/storage/preferences.h"
 #include "platform/text/font.h"
+#include "wrapper/ads_manager.h"
+#include "wrapper/uni_wrapper.h"
 #include "wrapper/uni_wrapper_app.h"
 
 using namespace platform::engine;
@@ -77,6 +79,17 @@ int Run(const tablerun::Options& options) {
   game::wrapper::UniWrapperApp::Init();
 
   if (engine.scenes().LoadScene(options.scene) == nullptr) return 1;
+
+  if (!options.showAd.empty()) {
+    // The SDK becomes ready a frame or so after start-up.
+    if (!engine.RunUntil([] { return game::wrapper::UniWrapper::IsInitialized(); }, 600)) {
+      platform::core::Log::Error("The SDK wrapper did not become ready; no advertisement shown");
+      return 1;
+    }
+    auto* ads = game::wrapper::UniWrapper::AdsManager();
+    if (options.showAd == "rewarded") ads->ShowRewardedVideo(game::wrapper::UniWrapperApp::AD_REWARDED_SKIP_LEVEL);
+    else ads->ShowInterstitial(game::wrapper::UniWrapperApp::AD_INTERSTITIAL_LEVEL_END);
+  }
 
   if (options.headless) {
     engine.RunFrames(options.frames.value_or(600));

@@ -7,13 +7,15 @@ namespace tablerun {
 std::string Usage() {
   return "usage: tablerun [--headless] [--frames N] [--scene NAME] [--data-dir DIR]\n"
          "                [--remote-config FILE] [--screenshot FILE] [--font FILE]\n"
+         "                [--show-ad interstitial|rewarded]\n"
          "  --headless        run without a window or sound device\n"
          "  --frames N        stop after N frames\n"
          "  --scene NAME      the scene to play (a file under assets/Scenes/)\n"
          "  --data-dir DIR    where progress and preferences are kept\n"
          "  --remote-config   a local JSON file standing in for the remote configuration\n"
          "  --screenshot FILE render the frames (30 unless --frames says) and write the last to a PNG\n"
-         "  --font FILE       the default font (.ttf); also $TABLERUN_FONT\n";
+         "  --font FILE       the default font (.ttf); also $TABLERUN_FONT\n"
+         "  --show-ad KIND    once the SDK is ready, show a simulated interstitial or rewarded advertisement\n";
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {
@@ -45,6 +47,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.remoteConfig = value();
     } else if (a == "--screenshot") {
       o.screenshot = value();
+    } else if (a == "--show-ad") {
+      o.showAd = value();
+      if (o.showAd != "interstitial" && o.showAd != "rewarded")
+        throw std::invalid_argument("--show-ad takes interstitial or rewarded, got '" + o.showAd + "'");
     } else if (a == "--font") {
       o.font = value();
     } else if (a == "--help" || a == "-h") {

@@ -15,6 +15,7 @@ struct Options {
   std::string scene = "Demo";
   std::filesystem::path remoteConfig;
   std::filesystem::path screenshot;  ///< write the last frame here (PNG), then quit
+  std::string showAd;                ///< "interstitial" or "rewarded": show a simulated advertisement
   std::filesystem::path font;        ///< the default font file, instead of DejaVu Sans
   bool help = false;
 };
