@@ -311,8 +311,9 @@ class WindowBackend final : public RenderBackend {
     UpdateScreenSize();
   }
 
-  GLuint TextureFor(const Texture& t) {
-    auto& slot = t.backendData();
+  // The GL texture kept in a texture's or atlas's backend slot, made anew for a new context.
+  template <class Slot>
+  GlTexture* SlotTexture(Slot& slot) {
     auto* gl = static_cast<GlTexture*>(slot.get());
     if (gl == nullptr || gl->life != life_) {
       auto made = std::make_shared<GlTexture>();
@@ -321,6 +322,11 @@ class WindowBackend final : public RenderBackend {
       gl = made.get();
       slot = made;
     }
+    return gl;
+  }
+
+  GLuint TextureFor(const Texture& t) {
+    GlTexture* gl = SlotTexture(t.backendData());
     if (gl->revision != t.revision()) {
       glBindTexture(GL_TEXTURE_2D, gl->id);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -338,15 +344,7 @@ class WindowBackend final : public RenderBackend {
   }
 
   GLuint AtlasFor(const text::GlyphAtlas& a) {
-    auto& slot = a.backendData();
-    auto* gl = static_cast<GlTexture*>(slot.get());
-    if (gl == nullptr || gl->life != life_) {
-      auto made = std::make_shared<GlTexture>();
-      made->life = life_;
-      glGenTextures(1, &made->id);
-      gl = made.get();
-      slot = made;
-    }
+    GlTexture* gl = SlotTexture(a.backendData());
     if (gl->revision != a.revision()) {
       glBindTexture(GL_TEXTURE_2D, gl->id);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
