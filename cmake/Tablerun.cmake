@@ -31,10 +31,16 @@ function(tablerun_add_subfolders)
 endfunction()
 
 # tablerun_library(NAME SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
-# A static library whose public headers are included as "platform/<folder>/x.h" or "<folder>/x.h" under src.
+# A library whose public headers are included as "platform/<folder>/x.h" or "<folder>/x.h" under src.
+# Static by default; with TABLERUN_SHARED_LIBS every library is shared, so the many test programs
+# share one copy of the code instead of each carrying all of it (the sanitizer build is large).
 function(tablerun_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  if(TABLERUN_SHARED_LIBS)
+    add_library(${name} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE tablerun_options ${ARG_PRIVATE_DEPS})
   if(TABLERUN_SANITIZE)
@@ -54,6 +60,12 @@ endif()
 # repeated identical link options, which would leave every library after the first outside
 # --whole-archive.
 function(tablerun_link_whole target)
+  if(TABLERUN_SHARED_LIBS)
+    # A shared library runs its static initialisers when it loads; it only has to stay listed.
+    target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
+    target_link_libraries(${target} PRIVATE ${ARGN})
+    return()
+  endif()
   foreach(lib ${ARGN})
     add_dependencies(${target} ${lib})
     target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
