@@ -1,0 +1,84 @@
+// Headless cost of one frame of the first level while the autoplay helper plays it, with one
+// ball and with 64, beside the bare physics step of the same scene (the physics world stepped
+// by itself, without the rest of the frame). Frames and steps run in alternating blocks on the
+// same table, so a busy machine slows both alike; the ratio is frame cost over step cost.
+
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <cstdio>
+#include <map>
+
+#include "level_harness.h"
+#include "platform/engine/time.h"
+#include "platform/physics/physics_world.h"
+
+namespace {
+
+double ThreadMicroseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+struct Cost {
+  double frame = 0;
+  double step = 0;
+};
+std::map<int, Cost>& Costs() {
+  static std::map<int, Cost> costs;
+  return costs;
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+  constexpr int kBlock = 30;
+  const int balls = static_cast<int>(state.range(0));
+  levels_test::LevelRunOptions options;
+  options.scene = "1-Intro";
+  options.seed = 3;
+  options.extraBalls = balls - 1;
+  levels_test::LevelRun run(options);
+  if (!run.Start()) {
+    state.SkipWithError("the level did not start");
+    return;
+  }
+  for (int i = 0; i < 180; ++i) run.Frame();  // past the zoom in, balls in play
+  auto& world = run.engine().GetService<platform::physics::PhysicsWorld>();
+  const float step = platform::engine::Time::fixedDeltaTime();
+  double frameTime = 0, stepTime = 0;
+  long long frames = 0;
+  for (auto _ : state) {
+    const double t0 = ThreadMicroseconds();
+    for (int i = 0; i < kBlock; ++i) run.Frame();
+    const double t1 = ThreadMicroseconds();
+    for (int i = 0; i < kBlock; ++i) world.Step(step);
+    const double t2 = ThreadMicroseconds();
+    frameTime += t1 - t0;
+    stepTime += t2 - t1;
+    frames += kBlock;
+    state.SetIterationTime((t1 - t0) * 1e-6 / kBlock);
+  }
+  Cost& cost = Costs()[balls];
+  cost.frame = frameTime / static_cast<double>(frames);
+  cost.step = stepTime / static_cast<double>(frames);
+  state.counters["balls"] = balls;
+  state.counters["frame_us"] = cost.frame;
+  state.counters["step_us"] = cost.step;
+  state.counters["ratio"] = cost.frame / cost.step;
+  state.SetLabel("time = one headless frame of 1-Intro");
+}
+BENCHMARK(BM_LevelFrame)->Arg(1)->Arg(64)->Iterations(40)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::printf("\n1-Intro, one headless frame against one bare physics step of the same scene:\n");
+  for (const auto& [balls, cost] : Costs())
+    std::printf("  %2d ball%s: frame %8.1f us, physics step %8.1f us, ratio %.2f\n", balls, balls == 1 ? " " : "s",
+                cost.frame, cost.step, cost.step > 0 ? cost.frame / cost.step : 0.0);
+  return 0;
+}

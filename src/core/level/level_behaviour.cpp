@@ -1,0 +1,549 @@
+#include "core/level/level_behaviour.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "core/level/ball.h"
+#include "core/level/camera_fitter.h"
+#include "core/level/clone_booster.h"
+#include "core/level/coins_obstacle_spawner.h"
+#include "core/level/flipper_behaviour.h"
+#include "core/level/level_visibility_events.h"
+#include "core/level/levitate_obstacles_spawner.h"
+#include "core/level/setting_handler.h"
+#include "core/level/touch_behaviour.h"
+#include "core/obstacles/clone_obstacle.h"
+#include "core/obstacles/coin_obstacle.h"
+#include "core/obstacles/composite_button_obstacle.h"
+#include "core/obstacles/finish_obstacle.h"
+#include "core/obstacles/score_multiplier_obstacle.h"
+#include "core/obstacles/score_obstacle.h"
+#include "meta/db.h"
+#include "platform/core/log.h"
+#include "platform/engine/application.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/streams.h"
+#include "platform/engine/time.h"
+#include "platform/physics/physics.h"
+#include "platform/rx/task_bridge.h"
+#include "platform/rx/time_sources.h"
+#include "platform/tasks/waits.h"
+#include "platform/tween/render_tweens.h"
+#include "platform/tween/transform_tweens.h"
+#include "utils/extensions/camera_extensions.h"
+#include "utils/helpers/scene_extensions.h"
+#include "utils/tools/runtime_tools.h"
+#include "wrapper/config_manager.h"
+#include "wrapper/uni_wrapper.h"
+#include "wrapper/uni_wrapper_game_config.h"
+
+namespace game::level {
+
+using platform::engine::Ref;
+using platform::engine::Transform;
+using platform::math::Vector2;
+using platform::math::Vector3;
+using platform::rx::Disposable;
+using platform::rx::Observable;
+using platform::rx::Unit;
+using platform::tasks::Task;
+
+namespace {
+
+constexpr const char* kCoreButtonTag = "CoreButton";
+constexpr const char* kExtraTriggerTag = "ExtraTrigger";
+
+/// The configuration document, or its built-in defaults while the wrapper has none.
+const wrapper::PloverGameConfig& GameConfig() {
+  if (wrapper::IConfigManager* manager = wrapper::UniWrapper::ConfigManager()) return manager->GetConfig();
+  static const wrapper::PloverGameConfig defaults{};
+  return defaults;
+}
+
+/// The saved level progress of the current player record (all zero without one).
+meta::LevelProgress SavedProgress() {
+  const meta::UserPtr& user = meta::Db::Instance().User().Value();
+  return user ? user->LevelProgress() : meta::LevelProgress();
+}
+
+bool InsideInclusive(const platform::math::Bounds& bounds, const Vector3& point) {
+  const Vector3 min = bounds.min();
+  const Vector3 max = bounds.max();
+  return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y && point.z >= min.z &&
+         point.z <= max.z;
+}
+
+Vector2 XY(const Vector3& v) { return Vector2(v.x, v.y); }
+
+std::string JoinMissing(const std::vector<std::string>& missing) {
+  std::string text;
+  for (std::size_t i = 0; i < missing.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += missing[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+LevelBehaviour::LevelBehaviour() = default;
+LevelBehaviour::~LevelBehaviour() = default;
+
+// ---- Self-start --------------------------------------------------------------------------------
+
+void LevelBehaviour::Awake() {
+  if (platform::engine::SceneManager::Instance().sceneCount() != 1) return;
+  SelfStart(Ref<LevelBehaviour>(this)).Forget();
+}
+
+Task<> LevelBehaviour::SelfStart(Ref<LevelBehaviour> self) {
+  platform::engine::Application::SetTargetFrameRate(60);
+  Task<> database = meta::Db::Instance().Initialize();
+  co_await database;
+  if (!self) co_return;
+  // Without the root scene nobody else tilts the table: take the content's gravity as it would.
+  if (const meta::ContentPtr& content = meta::Db::Instance().Content().Value()) {
+    if (const auto& gravity = content->Gravity())
+      platform::physics::Physics::SetGravity(Vector3(gravity->X(), gravity->Y(), gravity->Z()));
+  }
+  Task<> setUp = self->Init(std::nullopt, std::make_shared<CloneBooster>(), meta::LevelType::Simple);
+  try {
+    co_await setUp;
+  } catch (const platform::tasks::OperationCanceledError&) {
+    co_return;
+  } catch (const std::exception&) {
+    co_return;  // Init has logged what is missing
+  }
+  LevelBehaviour* level = self.get();
+  if (level == nullptr) co_return;
+  level->InitStartLevel(0, meta::LevelType::Simple);
+  obstacles::BaseFinishObstacle* finish = level->Finish();
+  const obstacles::InitializedWrapper wrapper(finish != nullptr ? finish->Score().Value() : 0, level->Camera());
+  for (obstacles::IStartInitialized* target :
+       utils::SceneExtensions::FlattenScene<obstacles::IStartInitialized>(*level->gameObject().scene())) {
+    try {
+      target->Init(wrapper);
+    } catch (const std::exception& e) {
+      platform::core::Log::Error(std::string("A level object failed to start: ") + e.what());
+    }
+  }
+}
+
+void LevelBehaviour::OnDestroy() { Dispose(); }
+
+// ---- Set-up ------------------------------------------------------------------------------------
+
+std::vector<std::string> LevelBehaviour::MissingPieces() const {
+  std::vector<std::string> missing;
+  if (Rooms().empty()) missing.emplace_back("no room (RoomBehaviour)");
+  if (platform::engine::FindObjectOfType<PlayerBehaviour>() == nullptr) missing.emplace_back("no ball (PlayerBehaviour)");
+  if (platform::engine::FindObjectOfType<obstacles::BaseFinishObstacle>() == nullptr) {
+    missing.emplace_back("no finish (BaseFinishObstacle)");
+  }
+  auto* fitter = platform::engine::FindObjectOfType<CameraFitter>();
+  if (fitter == nullptr) {
+    missing.emplace_back("no camera fitter (CameraFitter)");
+  } else if (fitter->GetComponent<platform::render::Camera>() == nullptr) {
+    missing.emplace_back("no camera on the camera fitter's object");
+  }
+  return missing;
+}
+
+Task<> LevelBehaviour::Init(std::optional<meta::Level> level, std::shared_ptr<CloneBooster> cloneBooster,
+                            meta::LevelType levelType) {
+  const platform::tasks::CancellationToken token = GetCancellationTokenOnDestroy();
+  RefreshSetting(level ? std::optional<meta::SettingArgs>(level->SettingArgs()) : std::nullopt);
+  Task<> firstFrame = platform::tasks::NextFrame(token);
+  co_await firstFrame;
+
+  // A scene without these cannot be played; say what is missing instead of failing halfway.
+  if (const std::vector<std::string> missing = MissingPieces(); !missing.empty()) {
+    const std::string sceneName = gameObject().scene() != nullptr ? gameObject().scene()->name() : std::string();
+    const std::string message =
+        "The level scene '" + sceneName + "' cannot be set up: it has " + JoinMissing(missing) + ".";
+    platform::core::Log::Error(message);
+    throw std::runtime_error(message);
+  }
+
+  tutorialHand = platform::engine::Resources::Load<platform::engine::Template>("Level/TutorialHand");
+
+  coinsObstacleSpawner = std::make_unique<CoinsObstacleSpawner>();
+  {
+    Ref<LevelBehaviour> self(this);
+    platform::engine::AddTo(CoinsObstacleSpawner::ChanceCoins().Subscribe([self](const CoinRewardWrapper& reward) {
+      if (reward.Reward > 0)
+        if (LevelBehaviour* me = self.get()) me->coinCollision.OnNext(reward);
+    }),
+                            *this);
+  }
+
+  floorLayers = platform::engine::LayerMask::GetMask({"Plane", "Floor"});
+
+  levelTouch_ = GetComponent<LevelTouchBehaviour>();
+  if (!levelTouch_) levelTouch_ = gameObject().AddComponent<LevelTouchBehaviour>();
+
+  HandlePlayers();
+
+  finish_ = platform::engine::FindObjectOfType<obstacles::BaseFinishObstacle>();
+  {
+    Ref<LevelBehaviour> self(this);
+    compositeDisposable.Add(finish_->ScoreDataStream().Subscribe([self](const ScoreData& data) {
+      if (LevelBehaviour* me = self.get()) me->changeFinishScore.OnNext(data);
+    }));
+    compositeDisposable.Add(
+        finish_->CompleteStream().Subscribe([self](const obstacles::CompleteWrapper&) {
+          if (LevelBehaviour* me = self.get()) me->OnComplete();
+        }));
+  }
+
+  scoreObstacles_.clear();
+  for (obstacles::ScoreObstacle* target :
+       utils::SceneExtensions::FlattenScene<obstacles::ScoreObstacle>(*gameObject().scene())) {
+    scoreObstacles_.emplace_back(target);
+  }
+
+  {
+    Ref<LevelBehaviour> self(this);
+    platform::engine::AddTo(observers::CameraShakeObserver::Shake().Subscribe([self](const observers::ShakeParameters& p) {
+      if (LevelBehaviour* me = self.get()) me->ShakeCamera(p);
+    }),
+                            *this);
+  }
+
+  const int extraTriggersScore = GameConfig().core_extra_triggers_score;
+  for (obstacles::ScoreObstacle* target : ScoreObstacles())
+    if (target->CompareTag(kExtraTriggerTag)) target->Score().SetValue(extraTriggersScore);
+
+  // The group belongs to this component; its destruction disposes it (see OnDestroy).
+
+  CacheCameraValues();
+  OnPlayerMove(Player());
+  FindObjects();
+  FindFinishRoom();
+  HandleCoreButton();
+  HandleClones(cloneBooster);
+
+  Task<> secondFrame = platform::tasks::NextFrame(token);
+  co_await secondFrame;
+
+  const std::vector<Transform*> transforms = utils::SceneExtensions::FlattenScene<Transform>(*gameObject().scene());
+  if (auto* touch = platform::engine::FindObjectOfType<LevelTouchBehaviour>()) touch->Init();
+
+  SetFinishScore(level);
+
+  for (Transform* t : transforms) {
+    for (obstacles::IInitialized* initialized : t->gameObject().GetComponents<obstacles::IInitialized>()) {
+      initialized->Init();
+    }
+  }
+
+  std::vector<obstacles::CoinObstacle*> levelCoins;
+  coins.clear();
+  for (Transform* t : transforms) {
+    if (auto* coin = t->gameObject().GetComponent<obstacles::CoinObstacle>()) {
+      coins.emplace_back(coin);
+      levelCoins.push_back(coin);
+    }
+  }
+  HandleCoins(levelType);
+  SubscribeCoins(levelCoins);
+  HandleFlippers(transforms);
+
+  isInit.SetValue(true);
+}
+
+meta::SettingPhysicMaterials LevelBehaviour::GetPhysicMaterials(bool hasBounce) {
+  const std::string prefix = std::string("PhysicMaterials/") + (hasBounce ? "Bounce" : "");
+  auto load = [&](const char* name) {
+    return platform::engine::Resources::Load<platform::physics::PhysicMaterial>(prefix + name);
+  };
+  return meta::SettingPhysicMaterials(load("PlayerMaterial"), load("ScoreMaterial"), load("WallMaterial"));
+}
+
+void LevelBehaviour::RefreshSetting(const std::optional<meta::SettingArgs>& settingArgs) {
+  meta::SettingArgs args;
+  if (settingArgs) {
+    args = *settingArgs;
+  } else if (corlune::tools::RuntimeTools::IsEditor()) {
+    args = setting;
+  }
+  const meta::SettingPhysicMaterials materials = GetPhysicMaterials(args.HasBounce());
+
+  std::vector<SpawnTargetBehaviour*> spawnTargets = platform::engine::FindObjectsOfType<SpawnTargetBehaviour>();
+  std::vector<RoomBehaviour*> found = platform::engine::FindObjectsOfType<RoomBehaviour>();
+  std::stable_sort(found.begin(), found.end(), [](const RoomBehaviour* a, const RoomBehaviour* b) {
+    return a->transform().GetSiblingIndex() < b->transform().GetSiblingIndex();
+  });
+  rooms.clear();
+  for (RoomBehaviour* room : found) {
+    rooms.emplace_back(room);
+    SpawnTargetBehaviour* inside = nullptr;
+    const platform::math::Bounds bounds = room->Bounds();
+    for (auto it = spawnTargets.begin(); it != spawnTargets.end(); ++it) {
+      if (InsideInclusive(bounds, (*it)->transform().position())) {
+        inside = *it;
+        spawnTargets.erase(it);
+        break;
+      }
+    }
+    room->SetSpawnTargetBehaviour(inside);
+  }
+
+  for (SettingHandler* handler : utils::SceneExtensions::FlattenScene<SettingHandler>(*gameObject().scene())) {
+    if (!handler->IsChild()) handler->Handle(args, materials);
+  }
+}
+
+void LevelBehaviour::FindObjects() {
+  spawnTargetBehaviour = platform::engine::FindObjectOfType<SpawnTargetBehaviour>();
+
+  std::vector<Observable<Unit>> clones;
+  for (auto* obstacle : platform::engine::FindObjectsOfType<obstacles::CloneObstacle>()) {
+    clones.push_back(obstacle->DetectCollision().AsUnitObservable());
+  }
+  cloneCollision_ = Observable<Unit>::Merge(std::move(clones));
+
+  std::vector<Observable<int>> gates;
+  for (auto* obstacle : platform::engine::FindObjectsOfType<obstacles::ScoreMultiplierObstacle>()) {
+    gates.push_back(obstacle->DetectCollision().Select(
+        [](const obstacles::CollisionWrapper& hit) { return hit.Argument().value_or(0); }));
+  }
+  scoreMultiplierCollision_ = Observable<int>::Merge(std::move(gates));
+
+  std::vector<Observable<Unit>> buttons;
+  for (auto* obstacle : platform::engine::FindObjectsOfType<obstacles::CompositeButtonObstacle>()) {
+    buttons.push_back(obstacle->CompleteStream().AsUnitObservable());
+  }
+  wallButtonsCollision_ = Observable<Unit>::Merge(std::move(buttons));
+}
+
+void LevelBehaviour::FindFinishRoom() {
+  finishRoom = nullptr;
+  obstacles::BaseFinishObstacle* finish = finish_.get();
+  if (finish == nullptr) return;
+  const Vector3 position = finish->transform().position();
+  for (RoomBehaviour* room : Rooms()) {
+    if (InsideInclusive(room->Bounds(), position)) {
+      finishRoom = room;
+      return;
+    }
+  }
+}
+
+void LevelBehaviour::HandleCoreButton() {
+  const int score = GameConfig().core_button_score;
+  for (obstacles::ScoreObstacle* target : ScoreObstacles()) {
+    if (!target->CompareTag(kCoreButtonTag)) continue;
+    target->Score().SetValue(score);
+    if (finishRoom && IsObjectInRoom(finishRoom.get(), XY(target->transform().position()))) coreButton_ = target;
+  }
+}
+
+void LevelBehaviour::SetFinishScore(const std::optional<meta::Level>& level) {
+  maxScore = level && level->Score() != 0 ? level->Score() : lockScore;
+  const int saved = SavedProgress().LockScore();
+  if (obstacles::BaseFinishObstacle* finish = finish_.get()) finish->Init(saved != 0 ? saved : maxScore);
+}
+
+void LevelBehaviour::HandleFlippers(const std::vector<Transform*>& transforms) {
+  Observable<FlipperBehaviour*> connect = Observable<FlipperBehaviour*>::Empty();
+  for (Transform* t : transforms) {
+    FlipperBehaviour* flipper = t->gameObject().GetComponent<FlipperBehaviour>();
+    if (flipper == nullptr) continue;
+    std::optional<Observable<FlipperBehaviour*>> stream = flipper->ConnectFlipper();
+    connect = connect.Concat(stream ? *stream : Observable<FlipperBehaviour*>::Empty());
+  }
+  flipperConnect_ = connect;
+}
+
+// Coins: the placed coins and the chance coins come with the coin spawner; until it is there a
+// level has no coin rules of its own.
+void LevelBehaviour::HandleCoins(meta::LevelType levelType) { (void)levelType; }
+void LevelBehaviour::SubscribeCoins(const std::vector<obstacles::CoinObstacle*>& levelCoins) { (void)levelCoins; }
+void LevelBehaviour::HandleScoresChanceCoins() {}
+
+// ---- Balls -------------------------------------------------------------------------------------
+
+void LevelBehaviour::HandlePlayers() {
+  {
+    Ref<LevelBehaviour> self(this);
+    platform::engine::AddTo(players.ObserveAdd().Subscribe([self](const platform::rx::CollectionAddEvent<PlayerRef>&) {
+      if (LevelBehaviour* me = self.get()) me->OnAddedPlayer();
+    }),
+                            *this);
+    platform::engine::AddTo(players.ObserveCountChanged().Subscribe([self](std::size_t) {
+      if (LevelBehaviour* me = self.get()) me->OnPlayersCountChanged();
+    }),
+                            *this);
+  }
+  PlayerBehaviour* first = platform::engine::FindObjectOfType<PlayerBehaviour>();
+  if (first == nullptr) return;
+  players.Add(PlayerRef(first));
+  first->InitPlayerScores(SavedProgress().PlayerScore());
+  selectedPlayer.SetValue(PlayerRef(first));
+}
+
+void LevelBehaviour::HandleClones(const std::shared_ptr<CloneBooster>& cloneBooster) {
+  if (!cloneBooster) return;
+  Ref<LevelBehaviour> self(this);
+  platform::engine::AddTo(cloneBooster->ClonesCreated().Subscribe([self](const std::vector<PlayerBehaviour*>& clones) {
+    LevelBehaviour* me = self.get();
+    if (me == nullptr) return;
+    for (PlayerBehaviour* clone : clones)
+      if (clone != nullptr) me->players.Add(PlayerRef(clone));
+  }),
+                          *this);
+}
+
+void LevelBehaviour::OnAddedPlayer() {
+  playersObservable.Dispose();
+  std::vector<Observable<Unit>> scores;
+  for (PlayerBehaviour* ball : AlivePlayers()) scores.push_back(ball->Score().AsObservable().AsUnitObservable());
+  Ref<LevelBehaviour> self(this);
+  playersObservable = Observable<Unit>::Merge(std::move(scores)).Subscribe([self](const Unit&) {
+    if (LevelBehaviour* me = self.get()) me->SetSelected();
+  });
+  platform::engine::AddTo(playersObservable, *this);
+}
+
+void LevelBehaviour::SetSelected() {
+  const std::vector<PlayerBehaviour*> balls = AlivePlayers();
+  if (balls.empty()) return;
+  PlayerBehaviour* best = balls.front();
+  int bestScore = -1;
+  for (PlayerBehaviour* ball : balls) {
+    const int score = ball->Score().Value();
+    if (ball->IsVisible() && score > bestScore) {
+      best = ball;
+      bestScore = score;
+    }
+  }
+  selectedPlayer.SetValue(PlayerRef(best));
+}
+
+void LevelBehaviour::OnPlayersCountChanged() {
+  if (playersScoreDisposable) playersScoreDisposable->Dispose();
+  auto group = std::make_shared<platform::rx::CompositeDisposable>();
+  playersScoreDisposable = group;
+  platform::engine::AddTo(Disposable::Create([group] { group->Dispose(); }), *this);
+
+  Ref<LevelBehaviour> self(this);
+  for (PlayerBehaviour* ball : AlivePlayers()) {
+    PlayerRef ref(ball);
+    group->Add(ball->Score().AsObservable().Subscribe([self](int) {
+      LevelBehaviour* me = self.get();
+      if (me == nullptr) return;
+      const std::vector<PlayerBehaviour*> balls = me->AlivePlayers();
+      if (!balls.empty()) me->changeScore.OnNext(balls.front()->Score().Value());
+    }));
+    group->Add(platform::rx::EveryUpdate().Subscribe([self, ref](std::int64_t) {
+      LevelBehaviour* me = self.get();
+      PlayerBehaviour* target = ref.get();
+      if (me != nullptr && target != nullptr) me->DetectPlayerStuckOrTutorial(target);
+    }));
+    platform::render::MeshRenderer* mesh = ball->Mesh();
+    if (mesh == nullptr) continue;
+    LevelVisibilityEvents& events = LevelVisibilityEvents::Of(mesh->gameObject());
+    group->Add(events.BecameInvisible().Subscribe([self, ref](const Unit&) {
+      LevelBehaviour* me = self.get();
+      PlayerBehaviour* target = ref.get();
+      if (me == nullptr || target == nullptr || target->IsFreeze()) return;
+      if (IsObjectInRoom(me->CurrentRoom(), XY(target->transform().position()))) return;
+      target->ChangeVisibility(false, target, target->Constraints());
+    }));
+    group->Add(events.BecameVisible().Subscribe([ref](const Unit&) {
+      PlayerBehaviour* target = ref.get();
+      if (target == nullptr || target->IsFreeze()) return;
+      target->ChangeVisibility(true, target, target->Constraints());
+    }));
+  }
+}
+
+std::vector<PlayerBehaviour*> LevelBehaviour::AlivePlayers() const {
+  std::vector<PlayerBehaviour*> alive;
+  for (const PlayerRef& ref : players)
+    if (PlayerBehaviour* ball = ref.get()) alive.push_back(ball);
+  return alive;
+}
+
+// ---- Streams and state -------------------------------------------------------------------------
+
+Observable<ScoreData> LevelBehaviour::Score() const {
+  Ref<const LevelBehaviour> self(this);
+  return Observable<ScoreData>::Create([self](std::shared_ptr<platform::rx::IObserver<ScoreData>> observer) {
+    auto read = [self]() {
+      const LevelBehaviour* me = self.get();
+      if (me == nullptr) return ScoreData(0, 0);
+      const std::vector<PlayerBehaviour*> balls = me->AlivePlayers();
+      if (balls.empty()) return ScoreData(0, 0);
+      return ScoreData(balls.front()->PreviousScore(), balls.front()->Score().Value());
+    };
+    auto last = std::make_shared<ScoreData>(read());
+    observer->OnNext(*last);
+    return platform::rx::EveryUpdate().Subscribe([observer, last, read](std::int64_t) {
+      const ScoreData now = read();
+      if (now == *last) return;
+      *last = now;
+      observer->OnNext(now);
+    });
+  });
+}
+
+Disposable LevelBehaviour::Subscribe(std::shared_ptr<platform::rx::IObserver<obstacles::ScoreWrapper>> observer) {
+  Ref<LevelBehaviour> self(this);
+  // The maximum becomes known during set-up: announce (0, maximum) once, the first time it is.
+  if (maxScore > 0) {
+    observer->OnNext(obstacles::ScoreWrapper(0, maxScore));
+  } else {
+    auto watch = std::make_shared<Disposable>();
+    *watch = platform::rx::EveryUpdate().Subscribe([self, observer, watch](std::int64_t) {
+      LevelBehaviour* me = self.get();
+      if (me == nullptr) {
+        watch->Dispose();
+        return;
+      }
+      if (me->maxScore <= 0) return;
+      watch->Dispose();
+      observer->OnNext(obstacles::ScoreWrapper(0, me->maxScore));
+    });
+    platform::engine::AddTo(*watch, *this);
+  }
+  return Score()
+      .Select([self](const ScoreData& data) {
+        const LevelBehaviour* me = self.get();
+        return obstacles::ScoreWrapper(data.Current, me != nullptr ? me->maxScore : 0);
+      })
+      .Subscribe(observer);
+}
+
+platform::rx::ReadOnlyReactiveProperty<int> LevelBehaviour::LockScore() const {
+  obstacles::BaseFinishObstacle* finish = finish_.get();
+  if (finish == nullptr) throw std::logic_error("LevelBehaviour::LockScore: the level has no finish (not set up)");
+  return finish->Score().ToReadOnly();
+}
+
+void LevelBehaviour::SetLevelTouch(LevelTouchBehaviour* value) { levelTouch_ = value; }
+
+void LevelBehaviour::SetCoreButton(obstacles::ScoreObstacle* value) {
+  coreButton_ = value;
+}
+
+std::vector<obstacles::ScoreObstacle*> LevelBehaviour::ScoreObstacles() const {
+  std::vector<obstacles::ScoreObstacle*> alive;
+  for (const auto& ref : scoreObstacles_)
+    if (auto* target = ref.get()) alive.push_back(target);
+  return alive;
+}
+
+std::vector<RoomBehaviour*> LevelBehaviour::Rooms() const {
+  std::vector<RoomBehaviour*> alive;
+  for (const auto& ref : rooms)
+    if (RoomBehaviour* room = ref.get()) alive.push_back(room);
+  return alive;
+}
+
+void LevelBehaviour::Dispose() { compositeDisposable.Dispose(); }
+
+}  // namespace game::level

@@ -1,0 +1,721 @@
+#!/usr/bin/env python3
+"""Writes the first level scenes of the game from the compact table descriptions below
+(standard library only).
+
+Run from the repository root:  python3 tools/make_level_scenes.py
+It rewrites assets/Scenes/<level>.json for every level in LEVELS and the shared level assets
+under assets/Resources/Level/ (materials, flipper collision meshes, templates). The same input
+always gives the same bytes, so a re-run shows no change in a diff.
+
+Tables are drawn in screen coordinates: sx to the right of the screen, sy up the screen, in world
+units. The level camera looks down the table along -Z from the player's side, so the screen's
+right is world -X: every point goes into the world as (-sx, sy). The table's floor is the plane
+z = 0 and the ball rolls on it at z = BALL_Z; gravity (0, -30, -12) pulls it down the screen and
+onto the floor.
+
+Game components are written only once their type is declared somewhere under src/ (a
+TR_COMPONENT of that name), so the scenes keep loading while the level runtime is being written.
+"""
+
+import json
+import math
+import os
+import re
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+# ---------------------------------------------------------------------------------------------
+# Look and feel shared by every level.
+
+LAYER_PLAYER, LAYER_FLOOR, LAYER_WALLS, LAYER_LOCK, LAYER_FLIPPER, LAYER_OBSTACLE = 9, 11, 12, 13, 14, 15
+PLAYER_MASK = 1 << LAYER_PLAYER
+
+BALL_RADIUS = 0.45
+BALL_Z = 0.5           # the ball's centre above the floor (a hair of air below it)
+BALL_MASS = 2.5       # light enough for lively flipper shots; the aimed pushes (a force over one step) have near aim points
+WALL_THICKNESS = 0.45
+WALL_DEPTH = 1.3       # how far the walls stand out of the floor
+FLIPPER_SPRING_UP = 52.0
+FLIPPER_MASS = 1.0
+FLIPPER_LENGTH = 2.75
+SECTOR_DEPTH = 9.0     # how far below a flipper its aiming sectors meet
+CAMERA_BACK = 30.0     # distance of the camera from the first room when the scene loads
+
+COLOURS = {
+    "Floor": ("#1B2A4A", 0),
+    "FloorLine": ("#27406E", 0),
+    "Wall": ("#5EC8F2", 0),
+    "WallTop": ("#FFFFFF", 0),
+    "Flipper": ("#FFB23E", 0),
+    "Ball": ("#F4F6FA", 0),
+    "Target1": ("#4CD97B", 0),
+    "Target2": ("#3FA7FF", 0),
+    "Target3": ("#B06BFF", 0),
+    "Target5": ("#FF5E8A", 0),
+    "TargetCore": ("#FFD84A", 0),
+    "TargetExtra": ("#7BE3E0", 0),
+    "Finish": ("#FF4D4D", 0),
+    "Holder": ("#C9D3E6", 0),
+    "Glow": ("#FFD060", 2),
+    "HandSkin": ("#FFE0C2", 1),
+    "HandCuff": ("#3FA7FF", 1),
+}
+
+
+def target_material(score, tag):
+    if tag == "CoreButton":
+        return "TargetCore"
+    if tag == "ExtraTrigger":
+        return "TargetExtra"
+    return {1: "Target1", 2: "Target2", 3: "Target3"}.get(score, "Target5")
+
+
+# ---------------------------------------------------------------------------------------------
+# The tables. Points are screen coordinates (sx, sy).
+
+
+def arc(cx, cy, r, a0, a1, steps):
+    """Points on a circle, from angle a0 to a1 (degrees, counter-clockwise on the screen)."""
+    return [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / steps)),
+             cy + r * math.sin(math.radians(a0 + (a1 - a0) * i / steps))) for i in range(steps + 1)]
+
+
+def outer_frame(half_width, top, arch_radius, bottom=-1.0):
+    """The outer wall: up the left side, over the arched top, down the right side."""
+    left = [(-half_width, bottom), (-half_width, top - arch_radius)]
+    right = [(half_width, top - arch_radius), (half_width, bottom)]
+    return left + arc(0, top - arch_radius, half_width, 180, 0, 18)[1:-1] + right
+
+
+def flipper_bay(half_width, pivot_x, pivot_y):
+    """The two slanted guides that lead the ball from the side walls onto the flippers."""
+    guide_top = pivot_y + 4.3
+    left = [(-half_width, guide_top), (-pivot_x - 0.35, pivot_y + 0.55)]
+    right = [(pivot_x + 0.35, pivot_y + 0.55), (half_width, guide_top)]
+    return [left, right]
+
+
+HALF = 5.7           # half the table's width inside the walls
+PIVOT_X, PIVOT_Y = 2.95, 3.6
+FLIPPER_REST = -20.0     # degrees below the horizontal, at rest
+
+LEVELS = {}
+
+# Level 1: two rooms, a gentle triangle of targets on the way up and the lock under the arch.
+LEVELS["1-Intro"] = {
+    "lockScore": 20,
+    "rooms": [(0, 12, 24), (0, 32, 16)],   # centre x, centre y, height (width is the table's)
+    "spawns": [(-4.6, 17.5), (0, 27)],
+    "ball": (-4.6, 17.5),
+    "walls": [outer_frame(HALF, 40, HALF)] + flipper_bay(HALF, PIVOT_X, PIVOT_Y) + [
+        [(-HALF, 27.5), (-4.0, 26.0)],     # shoulders that turn the falling ball inwards
+        [(4.0, 26.0), (HALF, 27.5)],
+    ],
+    "targets": [
+        # sx, sy, score, shape (post radius or bar (w, h)), tag
+        (0, 12.5, 2, 0.75, None),
+        (-2.2, 15.5, 1, 0.65, None),
+        (2.2, 15.5, 1, 0.65, None),
+        (0, 19.0, 3, 0.7, None),
+        (-4.2, 22.0, 1, (0.9, 0.45), "ExtraTrigger"),
+        (4.2, 22.0, 1, (0.9, 0.45), "ExtraTrigger"),
+        (-2.8, 28.5, 2, 0.6, None),
+        (2.8, 28.5, 2, 0.6, None),
+        (-4.3, 33.0, 0, (0.45, 1.0), "CoreButton"),
+        (4.3, 33.0, 5, 0.5, None),
+    ],
+    "finish": (0, 33.4),
+    "aims": [(0, 14.0), (-4.0, 12.0), (4.0, 12.0)],
+}
+
+# Level 2: a busy cluster of round targets in the lower room, a narrow funnel into the upper one.
+LEVELS["2-Bumpers"] = {
+    "lockScore": 30,
+    "rooms": [(0, 12, 24), (0, 32, 16)],
+    "spawns": [(4.6, 17.5), (0, 27)],
+    "ball": (4.6, 17.5),
+    "walls": [outer_frame(HALF, 40, HALF)] + flipper_bay(HALF, PIVOT_X, PIVOT_Y) + [
+        [(-HALF, 21.0), (-2.6, 24.5), (-2.6, 25.3)],   # the funnel's two lips
+        [(2.6, 25.3), (2.6, 24.5), (HALF, 21.0)],
+    ],
+    "targets": [
+        (0, 10.0, 1, 0.6, None),
+        (-1.8, 12.6, 2, 0.7, None),
+        (1.8, 12.6, 2, 0.7, None),
+        (-3.6, 15.2, 1, 0.6, None),
+        (0, 15.2, 3, 0.8, None),
+        (3.6, 15.2, 1, 0.6, None),
+        (-1.8, 17.8, 2, 0.7, None),
+        (1.8, 17.8, 2, 0.7, None),
+        (0, 20.3, 1, (1.2, 0.4), "ExtraTrigger"),
+        (-3.4, 29.0, 3, 0.65, None),
+        (3.4, 29.0, 3, 0.65, None),
+        (-4.4, 34.0, 0, (0.45, 1.0), "CoreButton"),
+        (4.4, 34.0, 2, 0.5, None),
+    ],
+    "finish": (0, 33.4),
+    "aims": [(0, 12.0), (-3.5, 12.0), (3.5, 12.0)],
+}
+
+# Level 3: three rooms; lanes of bar targets ("gates") split the middle room and the lock waits
+# in a small top room.
+LEVELS["3-Gates"] = {
+    "lockScore": 30,
+    "rooms": [(0, 11, 22), (0, 27, 10), (0, 37, 10)],
+    "spawns": [(-4.6, 16.5), (0, 26), (0, 36)],
+    "ball": (-4.6, 16.5),
+    "walls": [outer_frame(HALF, 42, HALF)] + flipper_bay(HALF, PIVOT_X, PIVOT_Y) + [
+        [(-1.9, 21.5), (-1.9, 27.0)],       # the lane dividers
+        [(1.9, 21.5), (1.9, 27.0)],
+        [(-HALF, 31.5), (-3.6, 33.0)],      # shoulders under the lock room
+        [(3.6, 33.0), (HALF, 31.5)],
+    ],
+    "targets": [
+        (-2.4, 11.0, 1, 0.6, None),
+        (2.4, 11.0, 1, 0.6, None),
+        (0, 14.5, 2, 0.75, None),
+        (-3.8, 18.0, 1, (0.9, 0.45), "ExtraTrigger"),
+        (3.8, 18.0, 1, (0.9, 0.45), "ExtraTrigger"),
+        (-3.8, 22.5, 2, (0.6, 0.3), None),
+        (0, 22.5, 3, (0.6, 0.3), None),
+        (3.8, 22.5, 2, (0.6, 0.3), None),
+        (-3.8, 26.0, 3, (0.6, 0.3), None),
+        (0, 26.0, 5, (0.6, 0.3), None),
+        (3.8, 26.0, 3, (0.6, 0.3), None),
+        (-4.4, 37.5, 0, (0.45, 0.9), "CoreButton"),
+        (4.4, 37.5, 2, 0.5, None),
+    ],
+    "finish": (0, 31.2),
+    "aims": [(0, 13.0), (-3.6, 12.0), (3.6, 12.0)],
+}
+
+# ---------------------------------------------------------------------------------------------
+# Which game component types exist yet.
+
+
+def declared_components():
+    names = set()
+    pattern = re.compile(r"TR_COMPONENT\(\s*(\w+)")
+    for base in ("src", "platform"):
+        for folder, _, files in os.walk(os.path.join(ROOT, base)):
+            for f in files:
+                if f.endswith(".h"):
+                    with open(os.path.join(folder, f), encoding="utf-8") as fh:
+                        names.update(pattern.findall(fh.read()))
+    return names
+
+
+# ---------------------------------------------------------------------------------------------
+# Scene building.
+
+
+def W(sx, sy, z=0.0):
+    """Screen point to world position."""
+    return [round(-sx, 4), round(sy, 4), round(z, 4)]
+
+
+def r4(v):
+    return [round(x, 4) for x in v]
+
+
+def comp(type_name, **fields):
+    c = {"type": type_name}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def asset(path):
+    return {"asset": path}
+
+
+class Builder:
+    def __init__(self, available):
+        self.next_id = 1
+        self.available = available
+        self.missing = set()
+
+    def obj(self, name, position=None, rotation=None, scale=None, layer=None, tag=None, components=(),
+            children=(), active=None):
+        o = {"id": self.next_id, "name": name}
+        self.next_id += 1
+        if tag:
+            o["tag"] = tag
+        if layer is not None:
+            o["layer"] = layer
+        if active is not None:
+            o["active"] = active
+        t = {}
+        if position is not None:
+            t["position"] = r4(position)
+        if rotation is not None:
+            t["rotation"] = r4(rotation)
+        if scale is not None:
+            t["scale"] = r4(scale)
+        if t:
+            o["transform"] = t
+        comps = [c for c in components if c is not None]
+        if comps:
+            o["components"] = comps
+        kids = [c for c in children if c is not None]
+        if kids:
+            o["children"] = kids
+        return o
+
+    def game(self, type_name, **fields):
+        """A game component, or nothing while its type is not written yet."""
+        if type_name not in self.available:
+            self.missing.add(type_name)
+            return None
+        return comp(type_name, **fields)
+
+    @staticmethod
+    def ref(o, component=None):
+        r = {"ref": o["id"]}
+        if component:
+            r["component"] = component
+        return r
+
+
+def material(name):
+    return asset("Level/Materials/" + name)
+
+
+def box_visual(size, mat):
+    return [comp("MeshFilter", shape=1, size=r4(size)), comp("MeshRenderer", material=material(mat))]
+
+
+def thick_outline(points, thickness):
+    """The polygon around a polyline, `thickness` wide, for one wall mesh (screen coordinates)."""
+    half = thickness / 2
+    n = len(points)
+    normals = []
+    for i in range(n - 1):
+        (x0, y0), (x1, y1) = points[i], points[i + 1]
+        length = math.hypot(x1 - x0, y1 - y0)
+        normals.append((-(y1 - y0) / length, (x1 - x0) / length))
+    left, right = [], []
+    for i in range(n):
+        if i == 0:
+            nx, ny = normals[0]
+            scale = 1.0
+        elif i == n - 1:
+            nx, ny = normals[-1]
+            scale = 1.0
+        else:
+            ax, ay = normals[i - 1]
+            bx, by = normals[i]
+            nx, ny = ax + bx, ay + by
+            length = math.hypot(nx, ny)
+            nx, ny = nx / length, ny / length
+            scale = 1.0 / max(0.3, nx * ax + ny * ay)
+        px, py = points[i]
+        left.append((px + nx * half * scale, py + ny * half * scale))
+        right.append((px - nx * half * scale, py - ny * half * scale))
+    return left + right[::-1]
+
+
+def wall(b, name, points):
+    """One wall: a mesh along the polyline and a box collider per segment."""
+    outline = thick_outline(points, WALL_THICKNESS)
+    segments = []
+    for i in range(len(points) - 1):
+        (x0, y0), (x1, y1) = points[i], points[i + 1]
+        length = math.hypot(x1 - x0, y1 - y0) + WALL_THICKNESS * 0.5
+        # world direction is mirrored in x
+        angle = math.degrees(math.atan2(y1 - y0, -(x1 - x0)))
+        segments.append(b.obj("Segment%d" % i, position=W((x0 + x1) / 2, (y0 + y1) / 2, WALL_DEPTH / 2),
+                              rotation=[0, 0, angle], layer=LAYER_WALLS,
+                              components=[comp("BoxCollider", size=r4([length, WALL_THICKNESS, WALL_DEPTH]),
+                                               material=asset("PhysicMaterials/WallMaterial"))]))
+    o = b.obj(name, position=[0, 0, WALL_DEPTH / 2], layer=LAYER_WALLS,
+              components=[comp("MeshFilter", shape=6, size=[1, 1, WALL_DEPTH],
+                               outline=[r4([-x, y]) for x, y in outline], cornerRadius=0),
+                          comp("MeshRenderer", material=material("Wall"))],
+              children=segments)
+    wb = b.game("WallBehaviour", meshRenderers=[Builder.ref(o, "MeshRenderer")])
+    if wb:
+        o["components"].append(wb)
+    return o
+
+
+def flipper_points(side):
+    """The flipper's outline on the screen, around its pivot, at rest (screen coordinates)."""
+    direction = 1 if side == "left" else -1          # the blade points to the table's middle
+    rest = math.radians(FLIPPER_REST)
+    ux, uy = direction * math.cos(rest), math.sin(rest)
+    r0, r1 = 0.42, 0.2
+    pts = []
+    # a capsule with unequal ends: half circle at the pivot, half circle at the tip
+    base = math.atan2(uy, ux)
+    for i in range(9):
+        a = base + math.pi / 2 + math.pi * i / 8
+        pts.append((r0 * math.cos(a), r0 * math.sin(a)))
+    tx, ty = ux * FLIPPER_LENGTH, uy * FLIPPER_LENGTH
+    for i in range(9):
+        a = base - math.pi / 2 + math.pi * i / 8
+        pts.append((tx + r1 * math.cos(a), ty + r1 * math.sin(a)))
+    return pts
+
+
+def flipper_mesh_asset(side):
+    """The convex collision mesh of a flipper in the flipper object's local space. The object is
+    turned by (90, 0, 0), so local (x, y, z) is world (x, -z, y)."""
+    pts = flipper_points(side)
+    vertices = []
+    half_depth = 0.5
+    for (sx, sy) in pts:
+        wx, wy = -sx, sy
+        for wz in (-half_depth, half_depth):
+            vertices.append(r4([wx, wz, -wy]))
+    # The hull is what the collider uses; give it a triangle fan per cap and the sides.
+    n = len(pts)
+    tris = []
+    for i in range(1, n - 1):
+        tris += [0, 2 * i, 2 * (i + 1)]
+        tris += [1, 2 * (i + 1) + 1, 2 * i + 1]
+    for i in range(n):
+        j = (i + 1) % n
+        tris += [2 * i, 2 * i + 1, 2 * j, 2 * j, 2 * i + 1, 2 * j + 1]
+    return {"type": "MeshShape", "fields": {"vertices": vertices, "triangles": tris}}
+
+
+def flipper(b, side, pivot, aims):
+    sx, sy = pivot
+    is_left = side == "left"
+    name = "FlipperLeft" if is_left else "FlipperRight"
+    outline = [r4([-x, y]) for x, y in flipper_points(side)]
+    visual = b.obj("Mesh", rotation=[-90, 0, 0],
+                   components=[comp("MeshFilter", shape=6, size=[1, 1, 0.9], outline=outline),
+                               comp("MeshRenderer", material=material("Flipper"))])
+    # The aiming control's sectors: seen from a main point far below the flipper, the blade is cut
+    # into three sectors (outer, middle, inner third); a ball resting on one is pushed towards the
+    # aim point that lies in the same sector, so the outer third shoots to its own side and the
+    # inner third across the table.
+    direction = 1 if is_left else -1
+    rest = math.radians(FLIPPER_REST)
+    blade_x = [direction * math.cos(rest) * FLIPPER_LENGTH * f for f in (-0.15, 0.33, 0.66, 1.2)]
+    main_dx = direction * math.cos(rest) * FLIPPER_LENGTH * 0.5
+    main_point = b.obj("MainPoint", position=[-main_dx, 0, SECTOR_DEPTH])
+    fan = []
+    for k, bx in enumerate(blade_x):
+        # a point on the line from the main point through the blade, at the ball's height
+        px, py = bx, math.sin(rest) * abs(bx) + (BALL_RADIUS + 0.3) / math.cos(rest)
+        # positions are local to the turned flipper: local (x, y, z) = world (x, -z, y)
+        fan.append(b.obj("Sector%d" % k, position=[-px, 0, -py]))
+    hinge_axis = [0, -1, 0] if is_left else [0, 1, 0]
+    flipper_obj = b.obj(
+        name, position=W(sx, sy, BALL_Z), rotation=[90, 0, 0], layer=LAYER_FLIPPER,
+        components=[
+            comp("Rigidbody", mass=FLIPPER_MASS, drag=0, angularDrag=0.05, useGravity=False, maxAngularVelocity=60),
+            comp("MeshCollider", mesh=asset("Level/Meshes/" + name), convex=True,
+                 material=asset("PhysicMaterials/WallMaterial")),
+            comp("HingeJoint", axis=hinge_axis, anchor=[0, 0, 0], useSpring=True,
+                 spring={"spring": 10000, "damper": 45, "targetPosition": 0},
+                 useLimits=True, limits={"min": 0, "max": FLIPPER_SPRING_UP}),
+        ],
+        children=[visual, main_point] + fan)
+    fb = b.game("FlipperBehaviour", springUpPosition=FLIPPER_SPRING_UP,
+                hingeJoint=Builder.ref(flipper_obj, "HingeJoint"),
+                mainPoint=Builder.ref(main_point, "Transform"),
+                sectorsPoints=[Builder.ref(f, "Transform") for f in fan],
+                soundSettings={"soundKey": {"key": "FlipperCollision"}, "hasOverrideAudioSettings": True,
+                               "pitch": {"Min": 0.95, "Max": 1.05}, "volume": {"Min": 0.7, "Max": 0.9}})
+    if fb:
+        flipper_obj["components"].append(fb)
+    return flipper_obj
+
+
+def target(b, index, t):
+    sx, sy, score, shape, tag = t
+    mat = target_material(score, tag)
+    label = "" if tag == "CoreButton" else str(score)
+    if isinstance(shape, tuple):
+        w, h = shape
+        collider = comp("BoxCollider", size=r4([w * 2, h * 2, 1.2]), material=asset("PhysicMaterials/ScoreMaterial"))
+        visual = box_visual([w * 2, h * 2, 1.0], mat)
+        text_size = 0.09 if min(w, h) > 0.3 else 0.07
+    else:
+        collider = comp("CapsuleCollider", radius=shape, height=3.0, direction=2,
+                        material=asset("PhysicMaterials/ScoreMaterial"))
+        visual = None
+        text_size = 0.1 * shape / 0.7
+    children = []
+    if visual is None:
+        children.append(b.obj("Mesh", rotation=[90, 0, 0],
+                              components=[comp("MeshFilter", shape=3, size=[shape * 2, 1.0, shape * 2], segments=28),
+                                          comp("MeshRenderer", material=material(mat))]))
+    if label:
+        children.append(b.obj("Label", position=[0, 0, 0.56], rotation=[0, 180, 0],
+                              components=[comp("TextMesh", text=label, fontSize=48, characterSize=text_size,
+                                               anchor=4, fontStyle=1, color="#FFFFFF", outlineWidth=2,
+                                               outlineColor="#1B2A4A")]))
+    comps = [collider] + (visual or [])
+    score_obstacle = b.game("ScoreObstacle", score=score, hasCombo=True, collisionType=1,
+                            collisionLayers=PLAYER_MASK, HasCoinChance=True)
+    comps.append(score_obstacle)
+    comps.append(b.game("TextCollisionObserver"))
+    return b.obj("Target%d_%s" % (index, score), position=W(sx, sy, 0.5), layer=LAYER_OBSTACLE, tag=tag,
+                 components=comps, children=children)
+
+
+def finish(b, desc, lock_score):
+    sx, sy = desc
+    text = b.obj("ScoreText", position=[0, 0, 0.75], rotation=[0, 180, 0],
+                 components=[comp("TextMesh", text=str(lock_score), fontSize=64, characterSize=0.12, anchor=4,
+                                  fontStyle=1, color="#FFFFFF", outlineWidth=3, outlineColor="#5A0F1A"),
+                             b.game("TextScoreDataObserver")])
+    lock = b.obj("Lock", position=[0, 0, 0], layer=LAYER_LOCK,
+                 components=[comp("BoxCollider", size=[3.2, 1.5, 1.4]),
+                             ] + box_visual([3.2, 1.5, 1.2], "Finish") + [
+                     b.game("LockObstacle", scoreReactive=lock_score, delayAnimation=0.3, hasShake=True),
+                     b.game("CameraShakeObserver", parameters={"Strength": 0.25, "Vibrato": 12, "Randomness": 90,
+                                                              "Duration": 0.3})],
+                 children=[text])
+    # The holder: a frame around the lock that breaks away when the level is won.
+    pieces = [
+        b.obj("PieceLeft", position=[1.85, 0.1, 0], layer=LAYER_WALLS,
+              components=[comp("BoxCollider", size=[0.4, 2.0, 1.4], material=asset("PhysicMaterials/WallMaterial"))]
+              + box_visual([0.4, 2.0, 1.2], "Holder")),
+        b.obj("PieceRight", position=[-1.85, 0.1, 0], layer=LAYER_WALLS,
+              components=[comp("BoxCollider", size=[0.4, 2.0, 1.4], material=asset("PhysicMaterials/WallMaterial"))]
+              + box_visual([0.4, 2.0, 1.2], "Holder")),
+        b.obj("PieceTop", position=[0, 1.0, 0], layer=LAYER_WALLS,
+              components=[comp("BoxCollider", size=[4.1, 0.4, 1.4], material=asset("PhysicMaterials/WallMaterial"))]
+              + box_visual([4.1, 0.4, 1.2], "Holder")),
+    ]
+    holder = b.obj("HolderLock", position=W(sx, sy, 0.6), children=[lock] + pieces)
+    hl = b.game("HolderLock", isAnimation=False, destroyParticle=asset("Level/Particles/PieceBurst"),
+                pieces=[Builder.ref(p) for p in pieces])
+    if hl:
+        holder["components"] = [hl]
+    return holder
+
+
+def sector_report(level_id, desc):
+    """Which aim point each sector of each flipper shoots at (the aiming control's rule)."""
+    lines = []
+    aims = [(-x, y) for x, y in desc["aims"]]            # world x, y
+    for side, pivot_sx in (("left", -PIVOT_X), ("right", PIVOT_X)):
+        direction = 1 if side == "left" else -1
+        rest = math.radians(FLIPPER_REST)
+        pw = (-pivot_sx, PIVOT_Y)
+        main_dx = direction * math.cos(rest) * FLIPPER_LENGTH * 0.5
+        m = (pw[0] - main_dx, pw[1] - SECTOR_DEPTH)
+        pts = []
+        for f in (-0.15, 0.33, 0.66, 1.2):
+            bx = direction * math.cos(rest) * FLIPPER_LENGTH * f
+            by = math.sin(rest) * abs(bx) + (BALL_RADIUS + 0.3) / math.cos(rest)
+            pts.append((pw[0] - bx, pw[1] + by))
+        pts.sort(key=lambda q: -q[0])
+
+        def angle(q):
+            return math.degrees(math.atan2(abs(q[1] - m[1]), 0) if False else math.acos(
+                (q[0] - m[0]) / math.hypot(q[0] - m[0], q[1] - m[1])))
+        for i in range(len(pts) - 1):
+            a1, a2 = angle(pts[i]), angle(pts[i + 1])
+            chosen = None
+            for k, a in enumerate(aims):
+                if a1 < angle(a) < a2:
+                    chosen = k
+                    break
+            lines.append("  %s sector %d (%.1f..%.1f deg): aim %s" % (side, i, a1, a2,
+                         "none" if chosen is None else "%d at screen (%.1f, %.1f)" % (
+                             chosen, -aims[chosen][0], aims[chosen][1])))
+    return lines
+
+
+def build_level(level_id, desc, available):
+    b = Builder(available)
+    rooms = desc["rooms"]
+    first_room_y = rooms[0][1]
+    objects = []
+
+    camera = b.obj("LevelCamera", position=[0, first_room_y, CAMERA_BACK], rotation=[0, 180, 0], tag="MainCamera",
+                   components=[comp("Camera", fieldOfView=50, backgroundColor="#0E1630", nearClipPlane=0.3,
+                                    farClipPlane=200),
+                               b.game("CameraFitter")])
+    objects.append(camera)
+    objects.append(b.obj("Sun", rotation=[35, 200, 0],
+                         components=[comp("Light", type=1, color="#FFF4E0", intensity=1.0)]))
+
+    level = b.obj("Level", components=[b.game("LevelBehaviour", lockScore=desc["lockScore"]),
+                                      b.game("LevelTouchBehaviour")])
+    objects.append(level)
+
+    # Rooms, in the order the camera meets them, each with its spawn target.
+    table_top = rooms[-1][1] + rooms[-1][2] / 2
+    room_objs = []
+    for i, (cx, cy, h) in enumerate(rooms):
+        room_objs.append(b.obj("Room%d" % i, position=W(cx, cy, 0),
+                               components=[comp("BoxCollider", isTrigger=True, size=[HALF * 2 + 0.8, h, 4])]))
+    for i, (sx, sy) in enumerate(desc["spawns"]):
+        room_objs.append(b.obj("SpawnTarget%d" % i, position=W(sx, sy, BALL_Z),
+                               components=[b.game("SpawnTargetBehaviour")]))
+    if "RoomBehaviour" in available:
+        for o in room_objs[:len(rooms)]:
+            o["components"].append(comp("RoomBehaviour", roomSize=Builder.ref(o, "BoxCollider")))
+    else:
+        b.missing.add("RoomBehaviour")
+    objects.append(b.obj("Rooms", children=room_objs))
+
+    # Floor: one slab under the whole table, with a lighter line down each room's middle.
+    floor_outline = [(-HALF - 0.4, -2), (HALF + 0.4, -2), (HALF + 0.4, table_top + 0.4), (-HALF - 0.4, table_top + 0.4)]
+    floor_children = []
+    for i, (cx, cy, h) in enumerate(rooms[1:], start=1):
+        floor_children.append(b.obj("RoomLine%d" % i, position=W(0, cy - h / 2, 0.26),
+                                    components=box_visual([HALF * 2, 0.08, 0.02], "FloorLine")))
+    objects.append(b.obj("Floor", position=[0, 0, -0.25], layer=LAYER_FLOOR,
+                         components=[comp("BoxCollider", size=[HALF * 2 + 2, table_top + 6, 0.5],
+                                          center=[0, (table_top + 2) / 2 - 1, 0]),
+                                     comp("MeshFilter", shape=6, size=[1, 1, 0.5],
+                                          outline=[r4([-x, y]) for x, y in floor_outline], cornerRadius=1.2,
+                                          cornerSegments=6),
+                                     comp("MeshRenderer", material=material("Floor"))],
+                         children=floor_children))
+
+    walls = [wall(b, "Wall%d" % i, pts) for i, pts in enumerate(desc["walls"])]
+    objects.append(b.obj("Walls", children=walls))
+
+    aims = [b.obj("Aim%d" % i, position=W(x, y, BALL_Z), components=[b.game("FlipperAimPointBehaviour")])
+            for i, (x, y) in enumerate(desc["aims"])]
+    flippers = [flipper(b, "left", (-PIVOT_X, PIVOT_Y), aims), flipper(b, "right", (PIVOT_X, PIVOT_Y), aims)]
+    objects.append(b.obj("Flippers", children=flippers + aims))
+
+    objects.append(b.obj("Targets", children=[target(b, i, t) for i, t in enumerate(desc["targets"])]))
+    objects.append(finish(b, desc["finish"], desc["lockScore"]))
+
+    bx, by = desc["ball"]
+    score_text = b.obj("ScoreText", position=[0, 0, 0.6], rotation=[0, 180, 0],
+                       components=[comp("TextMesh", text="0", fontSize=48, characterSize=0.09, anchor=4, fontStyle=1,
+                                        color="#FFFFFF", outlineWidth=3, outlineColor="#1B2A4A")])
+    ball = b.obj("Player", position=W(bx, by, BALL_Z), layer=LAYER_PLAYER, tag="Player",
+                 components=[comp("Rigidbody", mass=BALL_MASS, drag=0, angularDrag=0.05, constraints=4,
+                                  maxAngularVelocity=50),
+                             comp("SphereCollider", radius=BALL_RADIUS, material=asset("PhysicMaterials/PlayerMaterial")),
+                             comp("MeshFilter", shape=2, size=[BALL_RADIUS * 2] * 3, segments=32),
+                             comp("MeshRenderer", material=material("Ball")),
+                             b.game("PlayerBehaviour")],
+                 children=[score_text])
+    if ball["components"][-1]["type"] == "PlayerBehaviour":
+        ball["components"][-1]["fields"] = {
+            "rigidbody": Builder.ref(ball, "Rigidbody"),
+            "collider": Builder.ref(ball, "SphereCollider"),
+            "scoreCounter": Builder.ref(score_text, "TextMesh"),
+            "mesh": Builder.ref(ball, "MeshRenderer"),
+            "destroyParticle": asset("Level/Particles/PieceBurst"),
+            "rewardText": asset("Level/RewardText"),
+            "wallParticle": asset("Level/Particles/WallSparks"),
+            "cameraDirection": [0, 0, -1],
+        }
+    objects.append(ball)
+    return {"objects": objects}, b.missing
+
+
+# ---------------------------------------------------------------------------------------------
+# Shared assets.
+
+
+def shared_assets():
+    files = {}
+    for name, (colour, shader) in COLOURS.items():
+        fields = {"color": colour, "shader": shader, "renderQueue": 2000 if shader != 2 else 3000}
+        files["Level/Materials/%s.json" % name] = {"type": "Material", "fields": fields}
+    for side in ("left", "right"):
+        name = "FlipperLeft" if side == "left" else "FlipperRight"
+        files["Level/Meshes/%s.json" % name] = flipper_mesh_asset(side)
+    # A short burst of sparks where a holder piece breaks off.
+    files["Level/Particles/PieceBurst.json"] = {"objects": [{
+        "id": 1, "name": "PieceBurst",
+        "components": [comp("ParticleSystem", material=material("Glow"), looping=False, duration=0.4,
+                            startLifetime=[0.3, 0.6], startSpeed=[3, 7], startSize=[0.15, 0.35],
+                            startColor="#FFD060", simulationSpace=1, rateOverTime=0,
+                            bursts=[{"time": 0, "count": 18}], shape=1, shapeRadius=0.4, stopAction=2,
+                            colorOverLifetimeEnabled=True,
+                            colorOverLifetime={"colorKeys": [{"color": "#FFFFFF", "time": 0},
+                                                             {"color": "#FF6020", "time": 1}],
+                                               "alphaKeys": [{"alpha": 1, "time": 0}, {"alpha": 0, "time": 1}]})]}]}
+    # The tutorial hand: a pointing finger over a palm, seen from the player's side.
+    # The level creates it without rotation, so the turn towards the camera sits on a child.
+    files["Level/TutorialHand.json"] = {"objects": [{
+        "id": 1, "name": "TutorialHand",
+        "children": [{"id": 6, "name": "Visual", "transform": {"rotation": [0, 180, 0]}, "children": [
+            {"id": 2, "name": "Palm", "transform": {"position": [0, -0.55, 0]},
+             "components": [comp("MeshFilter", shape=1, size=[0.9, 0.8, 0.3]),
+                            comp("MeshRenderer", material=material("HandSkin"))]},
+            {"id": 3, "name": "Finger", "transform": {"position": [0.22, 0.05, 0]},
+             "components": [comp("MeshFilter", shape=4, size=[0.26, 0.95, 0.26]),
+                            comp("MeshRenderer", material=material("HandSkin"))]},
+            {"id": 4, "name": "Cuff", "transform": {"position": [0, -1.05, 0]},
+             "components": [comp("MeshFilter", shape=1, size=[1.0, 0.3, 0.35]),
+                            comp("MeshRenderer", material=material("HandCuff"))]},
+            {"id": 5, "name": "Label", "transform": {"position": [0, -1.6, 0]},
+             "components": [comp("TextMesh", text="TAP", fontSize=48, characterSize=0.08, anchor=4, fontStyle=1,
+                                 color="#FFFFFF", outlineWidth=2, outlineColor="#1B2A4A")]},
+        ]}]}]}
+    # The text that flies from the ball to the finish with the score it spends.
+    files["Level/RewardText.json"] = {"objects": [{
+        "id": 1, "name": "RewardText",
+        "components": [comp("TextMesh", text="+0", fontSize=48, characterSize=0.1, anchor=4, fontStyle=1,
+                            color="#FFE14D", outlineWidth=3, outlineColor="#5A0F1A")]}]}
+    # Sparks where the ball hits a wall at a steep angle.
+    files["Level/Particles/WallSparks.json"] = {"objects": [{
+        "id": 1, "name": "WallSparks",
+        "components": [comp("ParticleSystem", material=material("Glow"), looping=False, duration=0.2,
+                            startLifetime=[0.15, 0.35], startSpeed=[2, 5], startSize=[0.08, 0.18],
+                            startColor="#BDEBFF", simulationSpace=1, rateOverTime=0,
+                            bursts=[{"time": 0, "count": 8}], shape=0)]}]}
+    return files
+
+
+# ---------------------------------------------------------------------------------------------
+# Output: pretty-printed, with short number lists kept on one line.
+
+
+def dumps(doc):
+    text = json.dumps(doc, indent=2, ensure_ascii=False)
+
+    def squash(m):
+        inner = re.sub(r"\s+", " ", m.group(1)).strip()
+        return "[" + inner + "]"
+
+    text = re.sub(r"\[((?:\s*-?[\d.e+-]+,?)+\s*)\]", squash, text)
+    return text + "\n"
+
+
+def write(path, doc):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    data = dumps(doc)
+    old = None
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as fh:
+            old = fh.read()
+    if old != data:
+        with open(path, "w", encoding="utf-8") as fh:
+            fh.write(data)
+        print("wrote", os.path.relpath(path, ROOT))
+
+
+def main():
+    available = declared_components()
+    if "--platform-only" in sys.argv[1:]:
+        # For an executable that does not carry the game's components yet.
+        available = set()
+    missing = set()
+    for rel, doc in shared_assets().items():
+        write(os.path.join(ASSETS, "Resources", rel), doc)
+    for level_id, desc in LEVELS.items():
+        doc, miss = build_level(level_id, desc, available)
+        missing |= miss
+        write(os.path.join(ASSETS, "Scenes", level_id + ".json"), doc)
+        if "--sectors" in sys.argv[1:]:
+            print(level_id)
+            print("\n".join(sector_report(level_id, desc)))
+    if missing:
+        print("not written yet (left out):", ", ".join(sorted(missing)), file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
