@@ -4,9 +4,10 @@ set(TABLERUN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
     -Woverloaded-virtual -Wno-missing-field-initializers -Werror)
 
 # GCC 12 reports false errors inside libstdc++ once optimising: -Wrestrict in its string code
-# (GCC bug 105329) and -Wmaybe-uninitialized in std::regex and std::function (GCC bug 105562).
+# (GCC bug 105329), -Wmaybe-uninitialized in std::regex and std::function (GCC bug 105562), and at
+# -O3 -Wstringop-overflow in vector::insert after reserve (a GCC 12 false positive in its memmove).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  list(APPEND TABLERUN_WARNINGS -Wno-restrict -Wno-maybe-uninitialized)
+  list(APPEND TABLERUN_WARNINGS -Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow)
 endif()
 
 add_library(tablerun_options INTERFACE)
