@@ -2,10 +2,14 @@
 // ball and with 64, beside the bare physics step of the same scene (the physics world stepped
 // by itself, without the rest of the frame). Frames and steps run in alternating blocks on the
 // same table, so a busy machine slows both alike; the ratio is frame cost over step cost.
+// A frame runs as many fixed steps as its scaled time holds: while a combo speeds play up the
+// frame runs more than one, so the report also gives the cost of a frame per fixed step it ran.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 
@@ -24,6 +28,7 @@ double ThreadMicroseconds() {
 struct Cost {
   double frame = 0;
   double step = 0;
+  double stepsPerFrame = 1;  ///< fixed steps the frames ran, on average
 };
 std::map<int, Cost>& Costs() {
   static std::map<int, Cost> costs;
@@ -46,11 +51,13 @@ void BM_LevelFrame(benchmark::State& state) {
   auto& world = run.engine().GetService<platform::physics::PhysicsWorld>();
   const float step = platform::engine::Time::fixedDeltaTime();
   double frameTime = 0, stepTime = 0;
-  long long frames = 0;
+  long long frames = 0, frameSteps = 0;
   for (auto _ : state) {
+    const std::int64_t stepsBefore = world.stepCount();
     const double t0 = ThreadMicroseconds();
     for (int i = 0; i < kBlock; ++i) run.Frame();
     const double t1 = ThreadMicroseconds();
+    frameSteps += world.stepCount() - stepsBefore;
     for (int i = 0; i < kBlock; ++i) world.Step(step);
     const double t2 = ThreadMicroseconds();
     frameTime += t1 - t0;
@@ -61,10 +68,12 @@ void BM_LevelFrame(benchmark::State& state) {
   Cost& cost = Costs()[balls];
   cost.frame = frameTime / static_cast<double>(frames);
   cost.step = stepTime / static_cast<double>(frames);
+  cost.stepsPerFrame = static_cast<double>(frameSteps) / static_cast<double>(frames);
   state.counters["balls"] = balls;
   state.counters["frame_us"] = cost.frame;
   state.counters["step_us"] = cost.step;
   state.counters["ratio"] = cost.frame / cost.step;
+  state.counters["steps_per_frame"] = cost.stepsPerFrame;
   state.SetLabel("time = one headless frame of 1-Intro");
 }
 BENCHMARK(BM_LevelFrame)->Arg(1)->Arg(64)->Iterations(40)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -77,8 +86,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::printf("\n1-Intro, one headless frame against one bare physics step of the same scene:\n");
-  for (const auto& [balls, cost] : Costs())
-    std::printf("  %2d ball%s: frame %8.1f us, physics step %8.1f us, ratio %.2f\n", balls, balls == 1 ? " " : "s",
-                cost.frame, cost.step, cost.step > 0 ? cost.frame / cost.step : 0.0);
+  for (const auto& [balls, cost] : Costs()) {
+    const double perStep = cost.frame / std::max(cost.stepsPerFrame, 1e-9);
+    std::printf("  %2d ball%s: frame %8.1f us, physics step %8.1f us, ratio %.2f; the frames ran %.2f steps each:"
+                " %.1f us a step, ratio %.2f\n",
+                balls, balls == 1 ? " " : "s", cost.frame, cost.step, cost.step > 0 ? cost.frame / cost.step : 0.0,
+                cost.stepsPerFrame, perStep, cost.step > 0 ? perStep / cost.step : 0.0);
+  }
   return 0;
 }

@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
         ++wins;
         total += r.wonAtSeconds;
       }
-      std::printf("%-10s seed %2d: %s at %6.1f s, finish %d of %d, completions %d, finish hits %d, presses %d, best ball score %d\n",
+      std::printf("%-10s seed %2d: %s at %6.1f s, finish %d of %d, completions %d, finish hits %d, presses %d, best ball score %d, highest %.1f\n",
                   scene.c_str(), seed, won ? "won " : "LOST", won ? r.wonAtSeconds : r.seconds, r.finishScore,
-                  r.finishMaxScore, r.completions, r.finishHits, r.presses, r.bestBallScore);
+                  r.finishMaxScore, r.completions, r.finishHits, r.presses, r.bestBallScore, r.highestBall);
       std::fflush(stdout);
     }
     const bool pass = wins >= needed;

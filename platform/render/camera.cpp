@@ -100,8 +100,10 @@ std::vector<math::Plane> Camera::FrustumPlanes() const {
   return {plane(r3 + r0), plane(r3 - r0), plane(r3 + r1), plane(r3 - r1), plane(r3 + r2), plane(r3 - r2)};
 }
 
-bool Camera::Sees(const math::Bounds& b) const {
-  for (const math::Plane& p : FrustumPlanes()) {
+bool Camera::Sees(const math::Bounds& b) const { return InsidePlanes(FrustumPlanes(), b); }
+
+bool Camera::InsidePlanes(const std::vector<math::Plane>& planes, const math::Bounds& b) {
+  for (const math::Plane& p : planes) {
     const Vector3 farthest(b.center.x + (p.normal.x >= 0 ? b.extents.x : -b.extents.x),
                            b.center.y + (p.normal.y >= 0 ? b.extents.y : -b.extents.y),
                            b.center.z + (p.normal.z >= 0 ? b.extents.z : -b.extents.z));

@@ -63,6 +63,8 @@ class Camera : public engine::Behaviour {
   std::vector<math::Plane> FrustumPlanes() const;
   /// True when the box is at least partly inside the view volume.
   bool Sees(const math::Bounds& worldBounds) const;
+  /// The same against planes from FrustumPlanes(), for testing many boxes against one view.
+  static bool InsidePlanes(const std::vector<math::Plane>& planes, const math::Bounds& worldBounds);
 
   /// The first enabled camera tagged "MainCamera" (in enable order), or nullptr.
   static Camera* main();

@@ -21,6 +21,16 @@ void Guarded(const std::string& what, F&& f) {
   }
 }
 
+/// The same, naming the renderer only when something went wrong (no text built per draw).
+template <class F>
+void GuardedRender(const Renderer& r, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    core::Log::Error("Render '" + r.gameObject().name() + "': " + e.what());
+  }
+}
+
 template <class T>
 void AddOnce(std::vector<T*>& list, T& item) {
   if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
@@ -133,13 +143,17 @@ void RenderService::SetVisible(Renderer& r, bool visible) {
 void RenderService::UpdateVisibility() {
   // Decide first, then notify: handlers may enable, disable or destroy renderers and cameras.
   std::vector<std::pair<engine::Ref<Renderer>, bool>> changes;
+  // Each camera's view volume once per frame, not once per renderer.
+  std::vector<std::pair<const Camera*, std::vector<math::Plane>>> views;
+  for (const Camera* c : cameras_)
+    if (c->isActiveAndEnabled()) views.emplace_back(c, c->FrustumPlanes());
   for (Renderer* r : renderers_) {
     if (!r->isActiveAndEnabled()) continue;
     const math::Bounds b = r->bounds();
     const int layer = r->gameObject().layer();
     bool seen = false;
-    for (const Camera* c : cameras_)
-      if (c->isActiveAndEnabled() && c->cullingMask.Contains(layer) && c->Sees(b)) {
+    for (const auto& [c, planes] : views)
+      if (c->cullingMask.Contains(layer) && Camera::InsidePlanes(planes, b)) {
         seen = true;
         break;
       }
@@ -170,11 +184,12 @@ void RenderService::BuildPass(const Camera& camera, CameraPass& pass) {
   frame.cameraRight = t.right();
   frame.cameraUp = t.up();
   frame.cameraForward = t.forward();
+  const std::vector<math::Plane> planes = camera.FrustumPlanes();
   for (Renderer* r : renderers_) {
     if (!r->isActiveAndEnabled() || !camera.cullingMask.Contains(r->gameObject().layer()) || !r->HasContent()) continue;
-    if (!camera.Sees(r->bounds())) continue;
+    if (!Camera::InsidePlanes(planes, r->bounds())) continue;
     ++stats_.visibleRenderers;
-    Guarded("Render '" + r->gameObject().name() + "'", [&] { r->Submit(frame, camera); });
+    GuardedRender(*r, [&] { r->Submit(frame, camera); });
   }
   SortPass(pass);
 }

@@ -33,12 +33,14 @@ void FlipperAutoplay::SetFlippers(const std::vector<FlipperBehaviour*>& flippers
   flippers_.clear();
   for (FlipperBehaviour* flipper : flippers)
     if (flipper != nullptr) flippers_.emplace_back(flipper);
+  framesToRescan_ = 0;
 }
 
 void FlipperAutoplay::SetBalls(const std::vector<Rigidbody*>& balls) {
   balls_.clear();
   for (Rigidbody* ball : balls)
     if (ball != nullptr) balls_.emplace_back(ball);
+  framesToRescan_ = 0;
 }
 
 void FlipperAutoplay::ReleaseAll() {
@@ -70,26 +72,22 @@ bool FlipperAutoplay::IsNear(const FlipperBehaviour& flipper, const Vector3& pos
   return std::min(now, soon) <= settings.reachDistance;
 }
 
-std::vector<FlipperBehaviour*> FlipperAutoplay::Flippers() const {
-  if (flippers_.empty()) return platform::engine::FindObjectsOfType<FlipperBehaviour>();
-  std::vector<FlipperBehaviour*> out;
-  for (const Ref<FlipperBehaviour>& flipper : flippers_)
-    if (FlipperBehaviour* f = flipper.get()) out.push_back(f);
+namespace {
+template <class T>
+std::vector<T*> Live(const std::vector<Ref<T>>& refs) {
+  std::vector<T*> out;
+  out.reserve(refs.size());
+  for (const Ref<T>& ref : refs)
+    if (T* item = ref.get()) out.push_back(item);
   return out;
+}
+}  // namespace
+
+std::vector<FlipperBehaviour*> FlipperAutoplay::Flippers() {
+  return Live(flippers_.empty() ? foundFlippers_ : flippers_);
 }
 
-std::vector<Rigidbody*> FlipperAutoplay::Balls() const {
-  std::vector<Rigidbody*> out;
-  if (balls_.empty()) {
-    const int playerLayer = platform::engine::LayerMask::NameToLayer("Player");
-    for (Rigidbody* body : platform::engine::FindObjectsOfType<Rigidbody>())
-      if (body->gameObject().layer() == playerLayer) out.push_back(body);
-    return out;
-  }
-  for (const Ref<Rigidbody>& ball : balls_)
-    if (Rigidbody* b = ball.get()) out.push_back(b);
-  return out;
-}
+std::vector<Rigidbody*> FlipperAutoplay::Balls() { return Live(balls_.empty() ? foundBalls_ : balls_); }
 
 bool FlipperAutoplay::BallNear(bool right, const std::vector<FlipperBehaviour*>& flippers,
                                const std::vector<Rigidbody*>& balls) const {
@@ -111,6 +109,19 @@ void FlipperAutoplay::Feed(bool right, bool down) const {
 
 void FlipperAutoplay::Update() {
   const float now = platform::engine::Time::time();
+  if (--framesToRescan_ <= 0) {
+    framesToRescan_ = RESCAN_FRAMES;
+    if (flippers_.empty()) {
+      foundFlippers_.clear();
+      for (FlipperBehaviour* f : platform::engine::FindObjectsOfType<FlipperBehaviour>()) foundFlippers_.emplace_back(f);
+    }
+    if (balls_.empty()) {
+      foundBalls_.clear();
+      const int playerLayer = platform::engine::LayerMask::NameToLayer("Player");
+      for (Rigidbody* body : platform::engine::FindObjectsOfType<Rigidbody>())
+        if (body->gameObject().layer() == playerLayer) foundBalls_.emplace_back(body);
+    }
+  }
   const std::vector<FlipperBehaviour*> flippers = Flippers();
   const std::vector<Rigidbody*> balls = Balls();
   for (int i = 0; i < 2; ++i) {

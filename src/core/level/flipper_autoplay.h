@@ -84,8 +84,12 @@ class FlipperAutoplay final : public platform::engine::Behaviour {
     int presses = 0;
   };
 
-  std::vector<FlipperBehaviour*> Flippers() const;
-  std::vector<platform::physics::Rigidbody*> Balls() const;
+  /// The flippers and balls set, or else those found in the loaded scenes; the search runs
+  /// again every `RESCAN_FRAMES` frames (a scene walk each frame would cost more than the rest
+  /// of the helper), so a ball made during play is seen within that many frames.
+  std::vector<FlipperBehaviour*> Flippers();
+  std::vector<platform::physics::Rigidbody*> Balls();
+  static constexpr int RESCAN_FRAMES = 30;
   bool BallNear(bool right, const std::vector<FlipperBehaviour*>& flippers,
                 const std::vector<platform::physics::Rigidbody*>& balls) const;
   void Feed(bool right, bool down) const;
@@ -94,6 +98,9 @@ class FlipperAutoplay final : public platform::engine::Behaviour {
   std::mt19937 random_{1};
   std::vector<platform::engine::Ref<FlipperBehaviour>> flippers_;
   std::vector<platform::engine::Ref<platform::physics::Rigidbody>> balls_;
+  std::vector<platform::engine::Ref<FlipperBehaviour>> foundFlippers_;
+  std::vector<platform::engine::Ref<platform::physics::Rigidbody>> foundBalls_;
+  int framesToRescan_ = 0;
   Side sides_[2];
 };
 

@@ -137,6 +137,7 @@ LevelRunResult LevelRun::Play(double maxSeconds, double afterSeconds) {
     if (level_ != nullptr) {
       if (game::level::PlayerBehaviour* ball = level_->Player()) {
         result_.bestBallScore = std::max(result_.bestBallScore, ball->Score().Value());
+        result_.highestBall = std::max(result_.highestBall, ball->transform().position().y);
         if (trace_ && result_.frames % 15 == 0) {
           const auto p = ball->transform().position();
           const auto v = ball->rigidbody->velocity();

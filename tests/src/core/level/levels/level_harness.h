@@ -40,6 +40,7 @@ struct LevelRunResult {
   int presses = 0;            ///< flipper presses the autoplay made
   int finishHits = 0;         ///< damaging finish hits (changes of its remaining score)
   int bestBallScore = 0;      ///< the highest score the first ball carried
+  float highestBall = 0;      ///< the highest the first ball got up the table (screen y)
 };
 
 /// One level being played. Only one may exist at a time (the engine and the game's process-wide
