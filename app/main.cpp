@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/level/theme_override.h"
 #include "demo.h"
 #include "options.h"
 #include "platform/core/log.h"
@@ -78,6 +79,9 @@ int Run(const tablerun::Options& options) {
   if (!options.headless) platform::sdk::UseAdPanel();
   game::wrapper::UniWrapperApp::Init();
 
+  // A theme for a level scene played alone, applied when its level sets itself up.
+  if (!options.setting.empty())
+    game::level::ThemeOverride::Set(game::level::ThemeOverride::FromResourcesPaths(options.setting));
   if (engine.scenes().LoadScene(options.scene) == nullptr) return 1;
 
   if (!options.showAd.empty()) {

@@ -7,10 +7,11 @@ namespace tablerun {
 std::string Usage() {
   return "usage: tablerun [--headless] [--frames N] [--scene NAME] [--data-dir DIR]\n"
          "                [--remote-config FILE] [--screenshot FILE] [--font FILE]\n"
-         "                [--show-ad interstitial|rewarded]\n"
+         "                [--show-ad interstitial|rewarded] [--setting NAME]\n"
          "  --headless        run without a window or sound device\n"
          "  --frames N        stop after N frames\n"
          "  --scene NAME      the scene to play (a file under assets/Scenes/)\n"
+         "  --setting NAME    the table setting (theme) a level scene played alone takes\n"
          "  --data-dir DIR    where progress and preferences are kept\n"
          "  --remote-config   a local JSON file standing in for the remote configuration\n"
          "  --screenshot FILE render the frames (30 unless --frames says) and write the last to a PNG\n"
@@ -43,6 +44,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.dataDirectory = value();
     } else if (a == "--scene") {
       o.scene = value();
+    } else if (a == "--setting") {
+      o.setting = value();
     } else if (a == "--remote-config") {
       o.remoteConfig = value();
     } else if (a == "--screenshot") {

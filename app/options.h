@@ -13,6 +13,7 @@ struct Options {
   std::optional<int> frames;  ///< stop after this many frames
   std::filesystem::path dataDirectory;
   std::string scene = "Demo";
+  std::string setting;  ///< table setting (theme) forced on a lone level scene; empty: the standard one
   std::filesystem::path remoteConfig;
   std::filesystem::path screenshot;  ///< write the last frame here (PNG), then quit
   std::string showAd;                ///< "interstitial" or "rewarded": show a simulated advertisement

@@ -58,6 +58,13 @@ COLOURS = {
     "TargetExtra": ("#7BE3E0", 0),
     "Finish": ("#FF4D4D", 0),
     "Holder": ("#C9D3E6", 0),
+    "Lane": ("#2F7DE0", 0),
+    "Strip": ("#FFE14D", 0),
+    "Bumper": ("#FF8A3D", 0),
+    "Cannon": ("#8A93A8", 0),
+    "Reflector": ("#E04DFF", 0),
+    "GatePlus": ("#4CD97B", 0),
+    "GateTimes": ("#FFB23E", 0),
     "Glow": ("#FFD060", 2),
     "HandSkin": ("#FFE0C2", 1),
     "HandCuff": ("#3FA7FF", 1),
@@ -103,11 +110,34 @@ FLIPPER_REST = -20.0     # degrees below the horizontal, at rest
 
 LEVELS = {}
 
-# Level 1: two rooms, a gentle triangle of targets on the way up and the lock under the arch.
+SHOULDERS = [[(-HALF, 27.5), (-4.0, 26.0)], [(4.0, 26.0), (HALF, 27.5)]]   # turn the falling ball inwards
+
+
+def two_room_table(ball_sx):
+    """The frame of a two-room table: lower and upper room, the outer wall with its arch, the
+    flipper bay and the shoulders under the lock; the ball starts on the side `ball_sx`."""
+    return {"rooms": [(0, 12, 24), (0, 32, 16)], "spawns": [(ball_sx, 17.5), (0, 27)], "ball": (ball_sx, 17.5),
+            "walls": [outer_frame(HALF, 40, HALF)] + flipper_bay(HALF, PIVOT_X, PIVOT_Y) + SHOULDERS}
+
+
+def three_room_table():
+    """The frame of a three-room table: a tall lower room, a middle room split by two lane
+    dividers and a small top room for the lock over its own pair of shoulders."""
+    return {"rooms": [(0, 11, 22), (0, 27, 10), (0, 37, 10)], "spawns": [(-4.6, 16.5), (0, 26), (0, 38.5)],
+            "ball": (-4.6, 16.5),
+            "walls": [outer_frame(HALF, 42, HALF)] + flipper_bay(HALF, PIVOT_X, PIVOT_Y) + [
+                [(-1.9, 22.0), (-1.9, 26.0)],   # the lane dividers
+                [(1.9, 22.0), (1.9, 26.0)],
+                [(-HALF, 31.5), (-4.0, 30.0)],  # shoulders under the lock room
+                [(4.0, 30.0), (HALF, 31.5)],
+            ]}
+
+# Level 1: the whole table in one room, so the first view shows everything: a gentle triangle
+# of targets on the way up and the lock under the arch.
 LEVELS["1-Intro"] = {
     "lockScore": 20,
-    "rooms": [(0, 12, 24), (0, 32, 16)],   # centre x, centre y, height (width is the table's)
-    "spawns": [(-4.6, 17.5), (0, 27)],
+    "rooms": [(0, 19.5, 41.5)],   # centre x, centre y, height (width is the table's)
+    "spawns": [(-4.6, 17.5)],
     "ball": (-4.6, 17.5),
     "walls": [outer_frame(HALF, 40, HALF)] + flipper_bay(HALF, PIVOT_X, PIVOT_Y) + [
         [(-HALF, 27.5), (-4.0, 26.0)],     # shoulders that turn the falling ball inwards
@@ -119,6 +149,8 @@ LEVELS["1-Intro"] = {
         (-2.2, 15.5, 1, 0.65, None),
         (2.2, 15.5, 1, 0.65, None),
         (0, 19.0, 3, 0.7, None),
+        (-2.0, 18.4, 2, 0.6, None),
+        (2.0, 18.4, 2, 0.6, None),
         (-4.2, 22.0, 1, (0.9, 0.45), "ExtraTrigger"),
         (4.2, 22.0, 1, (0.9, 0.45), "ExtraTrigger"),
         (-2.8, 28.5, 2, 0.6, None),
@@ -126,20 +158,16 @@ LEVELS["1-Intro"] = {
         (-4.3, 33.0, 0, (0.45, 1.0), "CoreButton"),
         (4.3, 33.0, 5, 0.5, None),
     ],
-    "finish": (0, 33.4),
+    "finish": (0, 31.0),
+    "finishWidth": 5.0,
     "aims": [(0, 14.0), (-4.0, 12.0), (4.0, 12.0)],
 }
 
-# Level 2: a busy cluster of round targets in the lower room, a narrow funnel into the upper one.
+# Level 2: a busy cluster of round targets in the lower room; shoulders turn the ball in under a
+# wide lock in the upper one.
 LEVELS["2-Bumpers"] = {
     "lockScore": 30,
-    "rooms": [(0, 12, 24), (0, 32, 16)],
-    "spawns": [(4.6, 17.5), (0, 27)],
-    "ball": (4.6, 17.5),
-    "walls": [outer_frame(HALF, 40, HALF)] + flipper_bay(HALF, PIVOT_X, PIVOT_Y) + [
-        [(-HALF, 21.0), (-2.6, 24.5), (-2.6, 25.3)],   # the funnel's two lips
-        [(2.6, 25.3), (2.6, 24.5), (HALF, 21.0)],
-    ],
+    **two_room_table(4.6),
     "targets": [
         (0, 10.0, 1, 0.6, None),
         (-1.8, 12.6, 2, 0.7, None),
@@ -155,39 +183,139 @@ LEVELS["2-Bumpers"] = {
         (-4.4, 34.0, 0, (0.45, 1.0), "CoreButton"),
         (4.4, 34.0, 2, 0.5, None),
     ],
-    "finish": (0, 33.4),
+    "finish": (0, 31.0),
+    "finishWidth": 5.0,
     "aims": [(0, 12.0), (-3.5, 12.0), (3.5, 12.0)],
 }
 
-# Level 3: three rooms; lanes of bar targets ("gates") split the middle room and the lock waits
-# in a small top room.
+# Level 3: three rooms; a cluster of posts in the lower room, a row of gates (bars the ball
+# passes through, scoring) between lane dividers in the middle room, and the lock waiting in the
+# small top room over a pair of shoulders.
 LEVELS["3-Gates"] = {
     "lockScore": 30,
-    "rooms": [(0, 11, 22), (0, 27, 10), (0, 37, 10)],
-    "spawns": [(-4.6, 16.5), (0, 26), (0, 36)],
-    "ball": (-4.6, 16.5),
-    "walls": [outer_frame(HALF, 42, HALF)] + flipper_bay(HALF, PIVOT_X, PIVOT_Y) + [
-        [(-1.9, 21.5), (-1.9, 27.0)],       # the lane dividers
-        [(1.9, 21.5), (1.9, 27.0)],
-        [(-HALF, 31.5), (-3.6, 33.0)],      # shoulders under the lock room
-        [(3.6, 33.0), (HALF, 31.5)],
-    ],
+    **three_room_table(),
     "targets": [
-        (-2.4, 11.0, 1, 0.6, None),
-        (2.4, 11.0, 1, 0.6, None),
-        (0, 14.5, 2, 0.75, None),
-        (-3.8, 18.0, 1, (0.9, 0.45), "ExtraTrigger"),
-        (3.8, 18.0, 1, (0.9, 0.45), "ExtraTrigger"),
-        (-3.8, 22.5, 2, (0.6, 0.3), None),
-        (0, 22.5, 3, (0.6, 0.3), None),
-        (3.8, 22.5, 2, (0.6, 0.3), None),
-        (-3.8, 26.0, 3, (0.6, 0.3), None),
-        (0, 26.0, 5, (0.6, 0.3), None),
-        (3.8, 26.0, 3, (0.6, 0.3), None),
+        (0, 10.0, 1, 0.65, None),
+        (-1.9, 12.8, 2, 0.7, None),
+        (1.9, 12.8, 2, 0.7, None),
+        (0, 15.6, 3, 0.75, None),
+        (-3.8, 15.0, 1, 0.55, None),
+        (3.8, 15.0, 1, 0.55, None),
+        (0, 19.8, 1, (1.2, 0.4), "ExtraTrigger"),
+        (-2.6, 18.0, 2, 0.6, None),
+        (2.6, 18.0, 2, 0.6, None),
+        (-3.8, 24.0, 2, (0.6, 0.3), None, "gate"),
+        (0, 24.0, 3, (0.6, 0.3), None, "gate"),
+        (3.8, 24.0, 2, (0.6, 0.3), None, "gate"),
         (-4.4, 37.5, 0, (0.45, 0.9), "CoreButton"),
         (4.4, 37.5, 2, 0.5, None),
     ],
-    "finish": (0, 31.2),
+    "finish": (0, 35.0),
+    "finishWidth": 5.0,
+    "aims": [(0, 13.0), (-3.6, 12.0), (3.6, 12.0)],
+}
+
+# Level 8: two speed lanes either side of the middle carry a rising ball on towards the lock, a
+# speed strip between them pushes it on, and bumpers in the lower room kick it up the table.
+LEVELS["8-Lanes"] = {
+    "lockScore": 30,
+    **two_room_table(-4.6),
+    "targets": [
+        (0, 10.0, 1, 0.6, None),
+        (-1.9, 12.8, 2, 0.7, None),
+        (1.9, 12.8, 2, 0.7, None),
+        (0, 15.6, 3, 0.75, None),
+        (-2.6, 18.0, 2, 0.6, None),
+        (2.6, 18.0, 2, 0.6, None),
+        (-3.4, 29.5, 3, 0.6, None),
+        (3.4, 29.5, 3, 0.6, None),
+        (-4.4, 34.0, 0, (0.45, 1.0), "CoreButton"),
+        (4.4, 34.0, 2, 0.5, None),
+    ],
+    "devices": [
+        {"kind": "ConstantSpeedObstacle", "at": (-2.3, 23.0), "shape": (0.55, 2.0), "trigger": True,
+         "mat": "Lane", "fields": {"axis": 1, "collisionType": 14}},
+        {"kind": "ConstantSpeedObstacle", "at": (2.3, 23.0), "shape": (0.55, 2.0), "trigger": True,
+         "mat": "Lane", "fields": {"axis": 1, "collisionType": 14}},
+        {"kind": "SpeedUpCollisionObstacle", "at": (0, 21.0), "shape": (1.1, 0.3), "trigger": True, "score": 2,
+         "mat": "Strip", "label": "2", "labelSize": 0.07, "fields": {"axis": 1, "impulse": 2500}},
+        {"kind": "DirectionCollisionObstacle", "at": (-3.9, 14.8), "shape": 0.55, "mat": "Bumper",
+         "fields": {"axis": 2, "angle": 0, "impulse": 70}},
+        {"kind": "DirectionCollisionObstacle", "at": (3.9, 14.8), "shape": 0.55, "mat": "Bumper",
+         "fields": {"axis": 2, "angle": 0, "impulse": 70}},
+    ],
+    "finish": (0, 31.0),
+    "finishWidth": 5.0,
+    "aims": [(0, 12.0), (-3.6, 12.0), (3.6, 12.0)],
+}
+
+# Level 9: a cannon in the middle of the lower room fires the ball at the lock; reflectors at the
+# sides send it back up, destroyable posts shrink as they are hit and once-only bars pay once.
+LEVELS["9-Cannons"] = {
+    "lockScore": 30,
+    **two_room_table(4.6),
+    "targets": [
+        (0, 10.0, 1, 0.6, None),
+        (-1.9, 12.8, 2, 0.7, None),
+        (1.9, 12.8, 2, 0.7, None),
+        (-3.4, 29.5, 3, 0.6, None),
+        (3.4, 29.5, 3, 0.6, None),
+        (-4.4, 34.0, 0, (0.45, 1.0), "CoreButton"),
+        (4.4, 34.0, 2, 0.5, None),
+    ],
+    "devices": [
+        {"kind": "CannonObstacle", "at": (0, 16.2), "shape": 0.7, "trigger": True, "mat": "Cannon",
+         "fields": {"sector": {"Start": -6, "End": 6}, "impulse": 36, "forceMode": 3, "exitDelay": 0.4,
+                    "enterDuration": 0.25, "lockDuration": 1.5}},
+        {"kind": "FixAnglesReflectObstacle", "at": (-4.0, 13.0), "shape": 0.5, "turn": -12, "mat": "Reflector",
+         "fields": {"angle": 0, "impulse": 70}},
+        {"kind": "FixAnglesReflectObstacle", "at": (4.0, 13.0), "shape": 0.5, "turn": 12, "mat": "Reflector",
+         "fields": {"angle": 0, "impulse": 70}},
+        {"kind": "DestroyableScoreObstacle", "at": (-2.6, 18.6), "shape": 0.65, "score": 6, "mat": "Target5",
+         "label": "6", "fields": {"countDivider": 3}},
+        {"kind": "DestroyableScoreObstacle", "at": (2.6, 18.6), "shape": 0.65, "score": 6, "mat": "Target5",
+         "label": "6", "fields": {"countDivider": 3}},
+        {"kind": "OnceScoreObstacle", "at": (-4.2, 22.5), "shape": (0.9, 0.35), "trigger": True, "score": 5,
+         "mat": "TargetExtra", "label": "5", "labelSize": 0.07},
+        {"kind": "OnceScoreObstacle", "at": (4.2, 22.5), "shape": (0.9, 0.35), "trigger": True, "score": 5,
+         "mat": "TargetExtra", "label": "5", "labelSize": 0.07},
+    ],
+    "finish": (0, 31.0),
+    "finishWidth": 5.0,
+    "aims": [(0, 14.0), (-3.6, 12.0), (3.6, 12.0)],
+}
+
+# Level 12: the middle room's lanes hold arithmetic gates (+ and x) the ball passes on its way up;
+# a row of three triggers up the left side pays when passed in order, and a post in the lower room
+# is held in ice until the ball has broken it.
+LEVELS["12-Multiply"] = {
+    "lockScore": 40,
+    **three_room_table(),
+    "targets": [
+        (0, 10.0, 1, 0.65, None),
+        (-1.9, 12.8, 2, 0.7, None),
+        (1.9, 12.8, 2, 0.7, None),
+        (-3.8, 15.0, 1, 0.55, None),
+        (3.8, 15.0, 1, 0.55, None),
+        (-2.6, 18.0, 2, 0.6, None),
+        (2.6, 18.0, 2, 0.6, None),
+        (-4.4, 37.5, 0, (0.45, 0.9), "CoreButton"),
+        (4.4, 37.5, 2, 0.5, None),
+    ],
+    "devices": [
+        {"kind": "ScoreObstacle", "at": (0, 15.6), "shape": 0.55, "score": 5, "mat": "Target5", "label": "5",
+         "ice": 3},
+        {"kind": "ScoreMultiplierObstacle", "at": (-3.8, 24.0), "shape": (0.8, 0.3), "trigger": True,
+         "mat": "GatePlus", "label": "+5", "labelSize": 0.08, "fields": {"operation": 0, "multiplier": 5}},
+        {"kind": "ScoreMultiplierObstacle", "at": (0, 24.0), "shape": (0.8, 0.3), "trigger": True,
+         "mat": "GateTimes", "label": "x2", "labelSize": 0.08, "fields": {"operation": 2, "multiplier": 2}},
+        {"kind": "ScoreMultiplierObstacle", "at": (3.8, 24.0), "shape": (0.8, 0.3), "trigger": True,
+         "mat": "GatePlus", "label": "+5", "labelSize": 0.08, "fields": {"operation": 0, "multiplier": 5}},
+        {"kind": "MultipleTriggerScore", "at": (4.6, 20.5), "score": 6, "mat": "TargetExtra", "label": "6",
+         "triggers": [(4.6, 19.5, 0.7, 0.2), (4.6, 20.5, 0.7, 0.2), (4.6, 21.5, 0.7, 0.2)]},
+    ],
+    "finish": (0, 35.0),
+    "finishWidth": 5.0,
     "aims": [(0, 13.0), (-3.6, 12.0), (3.6, 12.0)],
 }
 
@@ -283,6 +411,19 @@ def material(name):
     return asset("Level/Materials/" + name)
 
 
+def theme(b, o, change, resource_type, mesh_owner=None):
+    """Hooks object `o` to the table theme: change 0 replaces it by the theme's template
+    "Settings/<theme>/<resource_type>", 1 gives the MeshRenderer of `mesh_owner` the theme's
+    material of that name, 2 recolours the camera."""
+    fields = {"changeType": change, "resourceType": resource_type}
+    if mesh_owner is not None:
+        fields["mesh"] = Builder.ref(mesh_owner, "MeshRenderer")
+    handler = b.game("SettingHandler", **fields)
+    if handler:
+        o.setdefault("components", []).append(handler)
+    return o
+
+
 def box_visual(size, mat):
     return [comp("MeshFilter", shape=1, size=r4(size)), comp("MeshRenderer", material=material(mat))]
 
@@ -338,7 +479,7 @@ def wall(b, name, points):
     wb = b.game("WallBehaviour", meshRenderers=[Builder.ref(o, "MeshRenderer")])
     if wb:
         o["components"].append(wb)
-    return o
+    return theme(b, o, 1, "Wall", o)
 
 
 def flipper_points(side):
@@ -390,6 +531,7 @@ def flipper(b, side, pivot, aims):
     visual = b.obj("Mesh", rotation=[-90, 0, 0],
                    components=[comp("MeshFilter", shape=6, size=[1, 1, 0.9], outline=outline),
                                comp("MeshRenderer", material=material("Flipper"))])
+    theme(b, visual, 1, "Flipper", visual)
     # The aiming control's sectors: seen from a main point far below the flipper, the blade is cut
     # into three sectors (outer, middle, inner third); a ball resting on one is pushed towards the
     # aim point that lies in the same sector, so the outer third shoots to its own side and the
@@ -429,12 +571,17 @@ def flipper(b, side, pivot, aims):
 
 
 def target(b, index, t):
-    sx, sy, score, shape, tag = t
+    """A score target: (sx, sy, score, shape, tag[, "gate"]); a gate is a bar the ball passes
+    through (a trigger), scoring on the way."""
+    sx, sy, score, shape, tag = t[:5]
+    gate = len(t) > 5 and t[5] == "gate"
     mat = target_material(score, tag)
     label = "" if tag == "CoreButton" else str(score)
     if isinstance(shape, tuple):
         w, h = shape
         collider = comp("BoxCollider", size=r4([w * 2, h * 2, 1.2]), material=asset("PhysicMaterials/ScoreMaterial"))
+        if gate:
+            collider["fields"]["isTrigger"] = True
         visual = box_visual([w * 2, h * 2, 1.0], mat)
         text_size = 0.09 if min(w, h) > 0.3 else 0.07
     else:
@@ -453,39 +600,132 @@ def target(b, index, t):
                                                anchor=4, fontStyle=1, color="#FFFFFF", outlineWidth=2,
                                                outlineColor="#1B2A4A")]))
     comps = [collider] + (visual or [])
-    score_obstacle = b.game("ScoreObstacle", score=score, hasCombo=True, collisionType=1,
+    score_obstacle = b.game("ScoreObstacle", score=score, hasCombo=True, collisionType=2 if gate else 1,
                             collisionLayers=PLAYER_MASK, HasCoinChance=True)
     comps.append(score_obstacle)
     comps.append(b.game("TextCollisionObserver"))
-    return b.obj("Target%d_%s" % (index, score), position=W(sx, sy, 0.5), layer=LAYER_OBSTACLE, tag=tag,
-                 components=comps, children=children)
+    o = b.obj("Target%d_%s" % (index, score), position=W(sx, sy, 0.5), layer=LAYER_OBSTACLE, tag=tag,
+              components=comps, children=children)
+    return theme(b, o, 1, mat, o if visual else children[0])
 
 
-def finish(b, desc, lock_score):
+SCORE_KINDS = ("ScoreObstacle", "SpeedUpCollisionObstacle", "DestroyableScoreObstacle", "OnceScoreObstacle",
+               "MultipleTriggerScore")
+
+
+def device_label(b, text, size, gate_label=False):
+    """A label over a device; a gate's label has the text adapters the gate rewrites it through."""
+    label = b.obj("Label", position=[0, 0, 0.62], rotation=[0, 180, 0],
+                  components=[comp("TextMesh", text=text, fontSize=48, characterSize=size, anchor=4, fontStyle=1,
+                                   color="#FFFFFF", outlineWidth=2, outlineColor="#1B2A4A")])
+    if gate_label and "TextAdapterBehaviour" in b.available and "StyledTextAdapter" in b.available:
+        label["components"] += [comp("StyledTextAdapter"), comp("TextAdapterBehaviour")]
+    return label
+
+
+def device(b, index, d):
+    """One of the table's active objects, from a dict:
+    kind: the component type; at: (sx, sy); shape: post radius or box half sizes (w, h);
+    turn: degrees counter-clockwise on the screen (the device's up is the screen's up at 0);
+    trigger: the ball passes through; mat: material; label: text over it; fields: the component's
+    own fields; score: for score targets; ice: strikes of the ice that holds it (0 for none);
+    triggers: for a multi-trigger, the volumes (sx, sy, w, h) the ball passes in order."""
+    kind = d["kind"]
+    sx, sy = d["at"]
+    shape = d.get("shape", 0.6)
+    trigger = d.get("trigger", False)
+    mat = d.get("mat", "Target2")
+    fields = dict(d.get("fields", {}))
+    fields.setdefault("collisionLayers", PLAYER_MASK)
+    fields.setdefault("collisionType", 2 if trigger else 1)
+    if kind in SCORE_KINDS:
+        fields.setdefault("score", d.get("score", 1))
+        fields.setdefault("hasCombo", True)
+        fields.setdefault("HasCoinChance", True)
+    children = []
+    comps = []
+    name = "%s%d" % (kind.replace("Obstacle", ""), index)
+    if kind == "MultipleTriggerScore":
+        volumes = []
+        for k, (vx, vy, w, h) in enumerate(d["triggers"]):
+            volumes.append(b.obj("Volume%d" % k, position=[-(vx - sx), vy - sy, 0], layer=LAYER_OBSTACLE,
+                                 components=[comp("BoxCollider", isTrigger=True, size=r4([w * 2, h * 2, 1.2]))]
+                                 + box_visual([w * 2, h * 2, 0.3], mat)))
+        children += volumes
+        fields["triggers"] = [Builder.ref(v, "BoxCollider") for v in volumes]
+        fields.pop("collisionType")
+    elif isinstance(shape, tuple):
+        w, h = shape
+        collider = comp("BoxCollider", size=r4([w * 2, h * 2, 1.2]), material=asset("PhysicMaterials/ScoreMaterial"))
+        if trigger:
+            collider["fields"]["isTrigger"] = True
+        comps += [collider] + box_visual([w * 2, h * 2, 0.3 if trigger else 1.0], mat)
+    else:
+        collider = comp("CapsuleCollider", radius=shape, height=3.0, direction=2,
+                        material=asset("PhysicMaterials/ScoreMaterial"))
+        if trigger:
+            collider["fields"]["isTrigger"] = True
+        comps.append(collider)
+        children.append(b.obj("Mesh", rotation=[90, 0, 0],
+                              components=[comp("MeshFilter", shape=3, size=[shape * 2, 1.0, shape * 2], segments=28),
+                                          comp("MeshRenderer", material=material(mat))]))
+    label = None
+    if d.get("label"):
+        is_gate = kind == "ScoreMultiplierObstacle"
+        label = device_label(b, d["label"], d.get("labelSize", 0.09), is_gate)
+        children.append(label)
+        if is_gate and len(label["components"]) > 1:
+            fields["textAdapterBehaviour"] = Builder.ref(label, "TextAdapterBehaviour")
+    o = b.obj(name, position=W(sx, sy, 0.5), rotation=[0, 0, -d.get("turn", 0)] if d.get("turn") else None,
+              layer=LAYER_OBSTACLE, tag=d.get("tag"), components=comps, children=children)
+    if d.get("ice") and "BlockerComponent" in b.available:
+        o.setdefault("components", []).append(comp("BlockerComponent",
+                                    Blocker={"type": "IceBlocker", "fields": {"DestroyCount": d["ice"]}}))
+        fields["blocker"] = Builder.ref(o, "BlockerComponent")
+    main = b.game(kind, **fields)
+    if main is None:
+        return None
+    o.setdefault("components", []).append(main)
+    if kind in SCORE_KINDS:
+        observer = b.game("TextCollisionObserver")
+        if observer:
+            o["components"].append(observer)
+    if mat.startswith("Target") and comps:
+        theme(b, o, 1, mat, o if isinstance(shape, tuple) else children[0])
+    return o
+
+
+def finish(b, desc, lock_score, width=3.2):
+    """The lock in its holder; `width` is the lock's face the ball must hit from below."""
     sx, sy = desc
+    side = round(width / 2 + 0.25, 4)
+    top = round(width + 0.9, 4)
     text = b.obj("ScoreText", position=[0, 0, 0.75], rotation=[0, 180, 0],
                  components=[comp("TextMesh", text=str(lock_score), fontSize=64, characterSize=0.12, anchor=4,
                                   fontStyle=1, color="#FFFFFF", outlineWidth=3, outlineColor="#5A0F1A"),
                              b.game("TextScoreDataObserver")])
-    lock = b.obj("Lock", position=[0, 0, 0], layer=LAYER_LOCK,
-                 components=[comp("BoxCollider", size=[3.2, 1.5, 1.4]),
-                             ] + box_visual([3.2, 1.5, 1.2], "Finish") + [
+    lock = b.obj("Lock", position=[0, 0, 0], layer=LAYER_LOCK, tag="Lock",
+                 components=[comp("BoxCollider", size=[width, 1.5, 1.4]),
+                             ] + box_visual([width, 1.5, 1.2], "Finish") + [
                      b.game("LockObstacle", scoreReactive=lock_score, delayAnimation=0.3, hasShake=True),
                      b.game("CameraShakeObserver", parameters={"Strength": 0.25, "Vibrato": 12, "Randomness": 90,
                                                               "Duration": 0.3})],
                  children=[text])
+    theme(b, lock, 1, "Lock", lock)
     # The holder: a frame around the lock that breaks away when the level is won.
     pieces = [
-        b.obj("PieceLeft", position=[1.85, 0.1, 0], layer=LAYER_WALLS,
+        b.obj("PieceLeft", position=[side, 0.1, 0], layer=LAYER_WALLS,
               components=[comp("BoxCollider", size=[0.4, 2.0, 1.4], material=asset("PhysicMaterials/WallMaterial"))]
               + box_visual([0.4, 2.0, 1.2], "Holder")),
-        b.obj("PieceRight", position=[-1.85, 0.1, 0], layer=LAYER_WALLS,
+        b.obj("PieceRight", position=[-side, 0.1, 0], layer=LAYER_WALLS,
               components=[comp("BoxCollider", size=[0.4, 2.0, 1.4], material=asset("PhysicMaterials/WallMaterial"))]
               + box_visual([0.4, 2.0, 1.2], "Holder")),
         b.obj("PieceTop", position=[0, 1.0, 0], layer=LAYER_WALLS,
-              components=[comp("BoxCollider", size=[4.1, 0.4, 1.4], material=asset("PhysicMaterials/WallMaterial"))]
-              + box_visual([4.1, 0.4, 1.2], "Holder")),
+              components=[comp("BoxCollider", size=[top, 0.4, 1.4], material=asset("PhysicMaterials/WallMaterial"))]
+              + box_visual([top, 0.4, 1.2], "Holder")),
     ]
+    for p in pieces:
+        theme(b, p, 1, "Holder", p)
     holder = b.obj("HolderLock", position=W(sx, sy, 0.6), children=[lock] + pieces)
     hl = b.game("HolderLock", isAnimation=False, destroyParticle=asset("Level/Particles/PieceBurst"),
                 pieces=[Builder.ref(p) for p in pieces])
@@ -537,7 +777,7 @@ def build_level(level_id, desc, available):
                    components=[comp("Camera", fieldOfView=50, backgroundColor="#0E1630", nearClipPlane=0.3,
                                     farClipPlane=200),
                                b.game("CameraFitter")])
-    objects.append(camera)
+    objects.append(theme(b, camera, 2, "CameraColor"))
     objects.append(b.obj("Sun", rotation=[35, 200, 0],
                          components=[comp("Light", type=1, color="#FFF4E0", intensity=1.0)]))
 
@@ -575,6 +815,7 @@ def build_level(level_id, desc, available):
                                           cornerSegments=6),
                                      comp("MeshRenderer", material=material("Floor"))],
                          children=floor_children))
+    theme(b, objects[-1], 1, "Floor", objects[-1])
 
     walls = [wall(b, "Wall%d" % i, pts) for i, pts in enumerate(desc["walls"])]
     objects.append(b.obj("Walls", children=walls))
@@ -585,7 +826,9 @@ def build_level(level_id, desc, available):
     objects.append(b.obj("Flippers", children=flippers + aims))
 
     objects.append(b.obj("Targets", children=[target(b, i, t) for i, t in enumerate(desc["targets"])]))
-    objects.append(finish(b, desc["finish"], desc["lockScore"]))
+    if desc.get("devices"):
+        objects.append(b.obj("Devices", children=[device(b, i, d) for i, d in enumerate(desc["devices"])]))
+    objects.append(finish(b, desc["finish"], desc["lockScore"], desc.get("finishWidth", 3.2)))
 
     bx, by = desc["ball"]
     score_text = b.obj("ScoreText", position=[0, 0, 0.6], rotation=[0, 180, 0],
@@ -610,7 +853,7 @@ def build_level(level_id, desc, available):
             "wallParticle": asset("Level/Particles/WallSparks"),
             "cameraDirection": [0, 0, -1],
         }
-    objects.append(ball)
+    objects.append(theme(b, ball, 0, "Player"))
     return {"objects": objects}, b.missing
 
 

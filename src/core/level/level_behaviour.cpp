@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "core/level/level_visibility_events.h"
 #include "core/level/levitate_obstacles_spawner.h"
 #include "core/level/setting_handler.h"
+#include "core/level/theme_override.h"
 #include "core/level/touch_behaviour.h"
 #include "core/obstacles/clone_obstacle.h"
 #include "core/obstacles/coin_obstacle.h"
@@ -21,6 +23,12 @@
 #include "core/obstacles/score_multiplier_obstacle.h"
 #include "core/obstacles/score_obstacle.h"
 #include "meta/db.h"
+#include "meta/services_factory.h"
+#include "meta/user_extensions.h"
+#include "meta/user_service.h"
+#include "platform/math/random.h"
+#include "utils/extensions/collection_extensions.h"
+#include "utils/helpers/rich_random.h"
 #include "platform/core/log.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
@@ -266,6 +274,8 @@ void LevelBehaviour::RefreshSetting(const std::optional<meta::SettingArgs>& sett
   meta::SettingArgs args;
   if (settingArgs) {
     args = *settingArgs;
+  } else if (ThemeOverride::Get()) {
+    args = *ThemeOverride::Get();  // forced from the command line for a lone level scene
   } else if (corlune::tools::RuntimeTools::IsEditor()) {
     args = setting;
   }
@@ -292,7 +302,8 @@ void LevelBehaviour::RefreshSetting(const std::optional<meta::SettingArgs>& sett
   }
 
   for (SettingHandler* handler : utils::SceneExtensions::FlattenScene<SettingHandler>(*gameObject().scene())) {
-    if (!handler->IsChild()) handler->Handle(args, materials);
+    // A handler on an object that an earlier replacement took away has nothing left to theme.
+    if (!handler->IsChild() && !handler->gameObject().destroyRequested()) handler->Handle(args, materials);
   }
 }
 
@@ -358,11 +369,140 @@ void LevelBehaviour::HandleFlippers(const std::vector<Transform*>& transforms) {
   flipperConnect_ = connect;
 }
 
-// Coins: the placed coins and the chance coins come with the coin spawner; until it is there a
-// level has no coin rules of its own.
-void LevelBehaviour::HandleCoins(meta::LevelType levelType) { (void)levelType; }
-void LevelBehaviour::SubscribeCoins(const std::vector<obstacles::CoinObstacle*>& levelCoins) { (void)levelCoins; }
-void LevelBehaviour::HandleScoresChanceCoins() {}
+// ---- Coins -------------------------------------------------------------------------------------
+
+void LevelBehaviour::HandleCoins(meta::LevelType levelType) {
+  const wrapper::PloverGameConfig& config = GameConfig();
+  const meta::UserPtr& user = meta::Db::Instance().User().Value();
+  std::vector<Ref<obstacles::CoinObstacle>> pool;
+  for (const auto& ref : coins)
+    if (ref.get() != nullptr) pool.push_back(ref);
+  const int limit = levelType == meta::LevelType::Bonus ? 6 : 3;
+  const int playing = user ? user->TotalCompleteLevels() + 1 : 0;
+  const int bigFirst = config.show_bigcoins_first_level;
+  const bool isBigCoin = bigFirst != 0 && user && playing >= bigFirst;
+  const int coinsFirst = config.show_coins_on_level_first_level;
+  const bool isCoinsOn = coinsFirst != 0 && (!user || playing >= coinsFirst);
+
+  if (!isCoinsOn) {
+    for (const auto& ref : pool)
+      if (obstacles::CoinObstacle* coin = ref.get()) platform::engine::Destroy(coin->gameObject());
+    pool.clear();
+  } else if (isBigCoin && !pool.empty()) {
+    // A level without placed coins has no big coin either.
+    obstacles::CoinObstacle* big = corlune::extensions::CollectionExtensions::GetRandom(pool).get();
+    big->SetIsBig(true);
+    Ref<LevelBehaviour> self(this);
+    Ref<obstacles::CoinObstacle> bigRef(big);
+    platform::engine::AddTo(big->CompleteStream().Subscribe([self, bigRef](const obstacles::CompleteWrapper&) {
+      if (LevelBehaviour* me = self.get()) me->TakeBigCoin(bigRef.get());
+    }),
+                            *this);
+  }
+
+  for (const auto& ref : pool)
+    if (obstacles::CoinObstacle* coin = ref.get()) coin->gameObject().SetActive(false);
+  ShowPlacedCoins(std::move(pool), limit).Forget();
+}
+
+Task<> LevelBehaviour::ShowPlacedCoins(std::vector<Ref<obstacles::CoinObstacle>> pool, int limit) {
+  const platform::tasks::CancellationToken token = GetCancellationTokenOnDestroy();
+  struct Shown {
+    Ref<obstacles::CoinObstacle> coin;
+    std::shared_ptr<bool> completed;
+  };
+  auto shown = std::make_shared<std::vector<Shown>>();
+  for (const auto& next : pool) {
+    if (static_cast<int>(shown->size()) >= limit) {
+      // Wait until a shown coin has been taken (or has gone with its object).
+      std::function<bool()> anyTaken = [shown] {
+        for (const Shown& s : *shown)
+          if (s.coin.get() == nullptr || *s.completed) return true;
+        return false;
+      };
+      Task<> taken = platform::tasks::WaitUntil(anyTaken, token);
+      try {
+        co_await taken;
+      } catch (const platform::tasks::OperationCanceledError&) {
+        co_return;
+      }
+    }
+    // Take out every coin that has been taken, from the end of the list.
+    for (std::size_t i = shown->size(); i-- > 0;) {
+      const obstacles::CoinObstacle* coin = (*shown)[i].coin.get();
+      if (coin == nullptr || coin->IsDisposed()) shown->erase(shown->begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    obstacles::CoinObstacle* coin = next.get();
+    if (coin == nullptr) continue;
+    Shown entry{next, std::make_shared<bool>(false)};
+    platform::engine::AddTo(coin->CompleteStream().Subscribe([flag = entry.completed](const obstacles::CompleteWrapper&) {
+      *flag = true;
+    }),
+                            *coin);
+    shown->push_back(entry);
+    platform::engine::SceneObject& object = coin->gameObject();
+    const Vector3 fullScale = object.transform().localScale();
+    object.SetActive(true);
+    object.transform().SetLocalScale(Vector3(0, 0, 0));
+    constexpr float kCoinShowDuration = 0.5f;  // seconds a coin grows in as it appears
+    platform::tween::DOScale(object.transform(), fullScale, kCoinShowDuration).SetLink(object);
+  }
+}
+
+void LevelBehaviour::TakeBigCoin(obstacles::CoinObstacle* bigCoin) {
+  if (bigCoin == nullptr) return;
+  takenBigCoin.OnNext(
+      CoinRewardWrapper(bigCoin->transform().position(), Vector2(0, 0), bigCoin->Score().Value(), false));
+}
+
+void LevelBehaviour::SubscribeCoins(const std::vector<obstacles::CoinObstacle*>& levelCoins) {
+  Ref<LevelBehaviour> self(this);
+  for (obstacles::CoinObstacle* coin : levelCoins) {
+    if (coin == nullptr || coin->destroyRequested() || coin->IsBig()) continue;
+    platform::engine::AddTo(coin->CollisionStream().Subscribe([self](const obstacles::CollisionWrapper& hit) {
+      LevelBehaviour* me = self.get();
+      const int value = hit.Argument().value_or(0);
+      if (me == nullptr || value <= 0) return;
+      const Vector3 at = hit.Other() != nullptr ? hit.Other()->position() : Vector3();
+      me->coinCollision.OnNext(CoinRewardWrapper(at, Vector2(0, 0), value, false));
+    }),
+                            *this);
+  }
+}
+
+void LevelBehaviour::HandleScoresChanceCoins() {
+  float chance = 0;
+  try {
+    const meta::UserPtr& user = meta::Db::Instance().User().Value();
+    chance = meta::UserExtensions::GetAbilityPercents(user.get(), AbilityTypes::CoinChance);
+  } catch (const std::exception& error) {
+    platform::core::Log::Error(std::string("Chance coins are off: no coin-chance value (") + error.what() + ").");
+    return;
+  }
+  bool hasCoinMultiplier = false;
+  try {
+    hasCoinMultiplier = meta::ServicesFactory::GetService<meta::IUserService>().HasCoinMultiplier();
+  } catch (const std::exception&) {
+    hasCoinMultiplier = false;  // no player service: no multiplier
+  }
+  const int factor = hasCoinMultiplier ? 2 : 1;
+  Ref<LevelBehaviour> self(this);
+  for (obstacles::ScoreObstacle* target : ScoreObstacles()) {
+    if (dynamic_cast<obstacles::ICoinReward*>(target) != nullptr || !target->HasCoinChance()) continue;
+    Ref<obstacles::ScoreObstacle> targetRef(target);
+    platform::engine::AddTo(
+        target->CollisionStream().Subscribe([self, targetRef, chance, factor](const obstacles::CollisionWrapper& hit) {
+          LevelBehaviour* me = self.get();
+          obstacles::ScoreObstacle* scored = targetRef.get();
+          if (me == nullptr || scored == nullptr || !me->coinsObstacleSpawner) return;
+          if (hit.Argument().value_or(0) < 1) return;
+          if (platform::math::Random::value() > chance) return;
+          const int index = utils::RichRandom::GetRandomFromChances({chance, chance / 5, chance / 10}).first;
+          me->coinsObstacleSpawner->CreateCoins(scored, factor * (index + 1));
+        }),
+        *this);
+  }
+}
 
 // ---- Balls -------------------------------------------------------------------------------------
 

@@ -191,6 +191,9 @@ class LevelBehaviour : public platform::engine::Behaviour,
   void HandleCoins(meta::LevelType levelType);
   void SubscribeCoins(const std::vector<obstacles::CoinObstacle*>& levelCoins);
   void HandleScoresChanceCoins();
+  /// Shows the placed coins of `pool` in order, at most `limit` at once.
+  platform::tasks::Task<> ShowPlacedCoins(std::vector<platform::engine::Ref<obstacles::CoinObstacle>> pool, int limit);
+  void TakeBigCoin(obstacles::CoinObstacle* bigCoin);
 
   // Rooms, balls and camera.
   void OnPlayerMove(PlayerBehaviour* ball);

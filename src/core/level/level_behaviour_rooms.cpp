@@ -167,8 +167,8 @@ void LevelBehaviour::InitStartLevel(int levelIndex, meta::LevelType levelType) {
     LevelBehaviour* me = self.get();
     return me != nullptr ? me->CurrentRoom() : nullptr;
   };
-  wrapper.Finish = finish_;
-  wrapper.Player = selectedPlayer.ToReadOnly();
+  wrapper.FinishObstacle = finish_;
+  wrapper.SelectedPlayer = selectedPlayer.ToReadOnly();
   wrapper.Players = [self]() {
     LevelBehaviour* me = self.get();
     return me != nullptr ? me->AlivePlayers() : std::vector<PlayerBehaviour*>();

@@ -104,7 +104,7 @@ TEST_F(ControllerTest, OfTwoRoomsHoldingTheBallTheEarlierInSiblingOrderIsFramed)
   layout.rooms = {{"Filler", {100, 100, 0}, {1, 1, 1}, {}, "GroupA"},
                 {"RoomA", {0, 0, 0}, {10, 10, 4}, {}, "GroupA"},
                 {"RoomB", {0, 4, 0}, {10, 10, 4}, {}, "GroupB"}};
-  layout.ballPosition = {0, -3, 0};
+  layout.balls = {{"Player", {0, -3, 0}}};
   layout.finishPosition = {0, -3.5f, 0};
   Ready(layout);
   level()->InitStartLevel(0, game::meta::LevelType::Simple);
@@ -148,7 +148,7 @@ TEST_F(ControllerTest, ABallLeavingEveryRoomIsPutBackAtTheSpawnTarget) {
 
 TEST_F(ControllerTest, AStuckBallIsPutBackOnlyOnceTheZoomHasEnded) {
   LevelLayout layout = TwoRooms();
-  layout.ballPosition = {-3, -3, 0};
+  layout.balls = {{"Player", {-3, -3, 0}}};
   Ready(layout);
   level()->InitStartLevel(0, game::meta::LevelType::Simple);
   PlayerBehaviour* ball = Ball();

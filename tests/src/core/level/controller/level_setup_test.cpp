@@ -45,7 +45,7 @@ TEST_P(MissingPieceTest, SetUpFailsWithALoggedErrorNamingWhatIsMissing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, MissingPieceTest,
-    ::testing::Values(MissingCase{"NoBall", [](LevelLayout& s) { s.ball = false; }, "no ball (PlayerBehaviour)"},
+    ::testing::Values(MissingCase{"NoBall", [](LevelLayout& s) { s.balls.clear(); }, "no ball (PlayerBehaviour)"},
                       MissingCase{"NoFinish", [](LevelLayout& s) { s.finish = false; }, "no finish (BaseFinishObstacle)"},
                       MissingCase{"NoRoom", [](LevelLayout& s) { s.rooms.clear(); }, "no room (RoomBehaviour)"},
                       MissingCase{"NoCameraFitter", [](LevelLayout& s) { s.cameraFitter = false; },
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ControllerTest, SeveralMissingPiecesAreNamedTogether) {
   LevelLayout layout;
-  layout.ball = false;
+  layout.balls.clear();
   layout.finish = false;
   platform::core::LogCapture log;
   Load(layout);
@@ -126,13 +126,13 @@ TEST_F(ControllerTest, WithoutAFinishRoomNoTargetIsTheCoreButton) {
 
 // ---- Ball selection ----------------------------------------------------------------------------
 
-struct BallLayout {
+struct BallState {
   int score;
   bool visible;
 };
 struct SelectionCase {
   const char* name;
-  std::vector<BallLayout> balls;  ///< the first is the scene's real ball, the others clones with their own scores
+  std::vector<BallState> balls;  ///< the first is the scene's real ball, the others clones with their own scores
   int expected;
 };
 

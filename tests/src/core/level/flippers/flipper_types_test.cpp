@@ -269,7 +269,7 @@ TEST_F(Controls, APushOfLengthZeroLeavesTheBallsVelocityAlone) {
   content().settings = Tuning(0, 0);
   game::meta::Db::DestroyForTests();
   game::meta::ServicesFactory::Registry<game::meta::IContentService>(
-      std::make_shared<TableContent>(content()));
+      std::make_shared<game_test::FakeContentService>(content()));
   LoadContent();
   FlipperBehaviour* flipper = Flipper(1, Shape::Box, {.springUp = 0});
   physics::Rigidbody* ball = MakeBall({1, 0, 0.4f});

@@ -5,20 +5,16 @@
 // touches in one line.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/game_fixture.h"
 #include "core/level/flipper_behaviour.h"
 #include "core/level/flipper_types.h"
 #include "core/level/touch_behaviour.h"
-#include "meta/content_service.h"
-#include "meta/db.h"
-#include "meta/services_factory.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
@@ -27,11 +23,7 @@
 #include "platform/haptics/haptics.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
-#include "platform/sdk/plover.h"
-#include "platform/storage/preferences.h"
 #include "utils/json/json_wrapper.h"
-#include "wrapper/uni_wrapper.h"
-#include "wrapper/uni_wrapper_game_config.h"
 
 namespace flippers_test {
 
@@ -46,23 +38,6 @@ using platform::tasks::Task;
 
 inline constexpr int kPlayerLayer = 9;
 inline constexpr int kFlipperLayer = 14;
-
-/// Content whose every read answers at once; only the settings matter here.
-class TableContent final : public game::meta::IContentService {
- public:
-  game::meta::Settings settings;
-  Task<std::optional<game::meta::LevelsWrapper>> TutorialLevels() override { co_return std::nullopt; }
-  Task<game::meta::LevelsWrapper> Levels() override {
-    co_return game::meta::LevelsWrapper({game::meta::Level("1-Intro")});
-  }
-  Task<std::optional<game::meta::BonusLevelsWrapper>> BonusLevels() override { co_return std::nullopt; }
-  Task<game::meta::Settings> Settings() override { co_return settings; }
-  Task<std::optional<game::meta::GravityWrapper>> Gravity() override { co_return std::nullopt; }
-  Task<game::meta::BoostersWrapper> Boosters() override { co_return game::meta::BoostersWrapper(); }
-  Task<game::meta::AbilitiesWrapper> Abilities() override { co_return game::meta::AbilitiesWrapper(); }
-  Task<std::shared_ptr<const game::meta::ShopAssetsWrapper>> PlayerShopAssets() override { co_return nullptr; }
-  Task<std::shared_ptr<const game::meta::ShopAssetsWrapper>> SettingShopAssets() override { co_return nullptr; }
-};
 
 /// Flipper tuning as the content settings text gives it.
 inline game::meta::Settings Tuning(float minImpulse, float maxImpulse, float maxAngle = 30, float angleFindPoint = 20,
@@ -104,66 +79,26 @@ inline std::shared_ptr<physics::MeshShape> BoxMesh(const Vector3& centre, const 
 }
 
 /// The engine, preferences, SDK wrapper and content of one test.
-class TableTest : public ::testing::Test {
+class TableTest : public game_test::GameTest {
  protected:
-  static constexpr float kStep = 1.0f / 60.0f;
   static constexpr int kWidth = 1080;
   static constexpr int kHeight = 1920;
 
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "tablerun-flippers-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
-                       info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    folder_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    engine::EngineOptions options;  // the game's own assets (layers)
-    options.dataDirectory = folder_ / "data";
-    options.headlessFrameTime = kStep;
-    options.screenWidth = kWidth;
-    options.screenHeight = kHeight;
-    engine_ = std::make_unique<engine::Engine>(options);
-    engine::Time::SetFixedDeltaTime(kStep);
-    physics::Physics::SetGravity({0, 0, -12});
-    platform::storage::Preferences::SetDefault(std::make_shared<platform::storage::Preferences>(folder_ / "prefs.json"));
-    game::meta::Db::DestroyForTests();
-    engine_->GetService<platform::sdk::PloverService>().settings.readinessFrames = 0;
-    game::wrapper::UniWrapper::Initialize();
-    ASSERT_TRUE(game::wrapper::UniWrapper::IsInitialized());
-    content_ = std::make_shared<TableContent>();
-    content_->settings = Tuning(600, 1100);
-    game::meta::ServicesFactory::Registry<game::meta::IContentService>(content_);
+    StartGame({.gravity = {0, 0, -12}, .screenWidth = kWidth, .screenHeight = kHeight});
+    content().settings = Tuning(600, 1100);
     haptics_.clear();
     TouchFlipperType::SetHapticPlayer([this](platform::haptics::HapticTypes type) { haptics_.push_back(type); });
   }
 
   void TearDown() override {
     TouchFlipperType::SetHapticPlayer({});
-    game::meta::Db::DestroyForTests();
-    engine_.reset();
-    platform::storage::Preferences::SetDefault(nullptr);
-    std::filesystem::remove_all(folder_);
+    GameTest::TearDown();
   }
 
-  /// Loads the content (with the current tuning) into the database, as start-up would.
-  void LoadContent() {
-    Task<void> sync = game::meta::Db::Instance().SyncContent();
-    for (int i = 0; i < 10 && !sync.IsCompleted(); ++i) Frames(1);
-    ASSERT_TRUE(sync.IsCompleted());
-    sync.Result();
-    ASSERT_TRUE(game::meta::Db::Instance().Content().Value());
-  }
-
-  game::wrapper::PloverGameConfig& config() {
-    return platform::sdk::Plover::gameConfig<game::wrapper::PloverGameConfig>();
-  }
-  TableContent& content() { return *content_; }
   const std::vector<platform::haptics::HapticTypes>& haptics() const { return haptics_; }
 
-  void Frames(int count) { engine_->RunFrames(count); }
-  engine::Engine& engine() { return *engine_; }
+  engine::Engine& engine() { return eng(); }
 
   /// A flipper on the "Flipper" layer: a weightless bar on a sprung hinge, with the collider
   /// chosen. Its control is chosen in its first frame.
@@ -231,9 +166,6 @@ class TableTest : public ::testing::Test {
   }
 
  private:
-  std::filesystem::path folder_;
-  std::unique_ptr<engine::Engine> engine_;
-  std::shared_ptr<TableContent> content_;
   std::vector<platform::haptics::HapticTypes> haptics_;
 };
 

@@ -1,4 +1,4 @@
-// The first three levels, each played headless by the autoplay helper: the short version of the
+// The game's levels, each played headless by the autoplay helper: the short version of the
 // win check (a few seeds, a shorter time). bench/level's level_wins runs the full check.
 
 #include <gtest/gtest.h>
@@ -32,7 +32,9 @@ TEST_P(LevelWinTest, AutoplayWinsWithTheFinishAtExactlyZeroAndOneCompletion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelWinTest,
-                         ::testing::Values(WinCase{"1-Intro", 1}, WinCase{"2-Bumpers", 1}, WinCase{"3-Gates", 2}),
+                         ::testing::Values(WinCase{"1-Intro", 9}, WinCase{"2-Bumpers", 7}, WinCase{"3-Gates", 4},
+                                           WinCase{"8-Lanes", 2}, WinCase{"9-Cannons", 9},
+                                           WinCase{"12-Multiply", 3}),
                          [](const ::testing::TestParamInfo<WinCase>& param) {
                            std::string name = param.param.scene;
                            for (char& c : name)
