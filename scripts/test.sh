@@ -7,7 +7,12 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 
 build=build/test
+# One compile job a core, but no more than one per 2 GB of memory: a sanitized compile of the
+# larger game files takes a few GB on its own.
 jobs=$(nproc)
+mem_jobs=$(( $(awk '/MemTotal/ {print int($2 / 1048576)}' /proc/meminfo) / 2 ))
+if (( mem_jobs < 1 )); then mem_jobs=1; fi
+if (( jobs > mem_jobs )); then jobs=$mem_jobs; fi
 # Shared libraries and line-table debug information keep the sanitizer build small on disk
 # (statically, every test program carries the whole game); -g1 still gives file:line in reports.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTABLERUN_SANITIZE=ON -DTABLERUN_SHARED_LIBS=ON \
