@@ -36,6 +36,7 @@ class FakeContentService final : public game::meta::IContentService {
   game::meta::LevelsWrapper levels{std::vector<game::meta::Level>{game::meta::Level("1-Intro")}};
   game::meta::Settings settings;
   game::meta::BoostersWrapper boosters;
+  game::meta::AbilitiesWrapper abilities;
 
   Task<std::optional<game::meta::LevelsWrapper>> TutorialLevels() override { co_return std::nullopt; }
   Task<game::meta::LevelsWrapper> Levels() override { co_return levels; }
@@ -43,7 +44,7 @@ class FakeContentService final : public game::meta::IContentService {
   Task<game::meta::Settings> Settings() override { co_return settings; }
   Task<std::optional<game::meta::GravityWrapper>> Gravity() override { co_return std::nullopt; }
   Task<game::meta::BoostersWrapper> Boosters() override { co_return boosters; }
-  Task<game::meta::AbilitiesWrapper> Abilities() override { co_return game::meta::AbilitiesWrapper{}; }
+  Task<game::meta::AbilitiesWrapper> Abilities() override { co_return abilities; }
   Task<std::shared_ptr<const game::meta::ShopAssetsWrapper>> PlayerShopAssets() override { co_return nullptr; }
   Task<std::shared_ptr<const game::meta::ShopAssetsWrapper>> SettingShopAssets() override { co_return nullptr; }
 };

@@ -16,6 +16,7 @@
 #include "platform/physics/physics.h"
 #include "platform/rx/time_sources.h"
 #include "platform/tween/transform_tweens.h"
+#include "utils/helpers/rich_random.h"
 #include "wrapper/config_manager.h"
 #include "wrapper/uni_wrapper.h"
 #include "wrapper/uni_wrapper_game_config.h"
@@ -98,6 +99,21 @@ std::vector<int> CoinsObstacleSpawner::CoinAngles(int startAngle, int count) {
   const int step = 360 / count;
   for (int i = 0; i < count; ++i) angles.push_back(startAngle + step * i);
   return angles;
+}
+
+float CoinsObstacleSpawner::Draw(float min, float max) {
+  return randomRange_ ? randomRange_(min, max) : platform::math::Random::Range(min, max);
+}
+
+int CoinsObstacleSpawner::RollChanceCoins(float chance, bool coinMultiplier) {
+  // Also keeps a chance of 0 (no ability) from dropping on a draw of exactly 0.
+  if (!(chance > 0)) return 0;
+  if (Draw(0.0f, 1.0f) > chance) return 0;
+  const float weights[] = {chance, chance / 5, chance / 10};
+  // Summed smallest first, as the pick walks them, so the top draw reaches the last weight.
+  const float total = weights[2] + weights[1] + weights[0];
+  const int index = utils::RichRandom::PickFromChances(weights, Draw(0.0f, total));
+  return (coinMultiplier ? 2 : 1) * (index + 1);
 }
 
 void CoinsObstacleSpawner::CreateCoins(engine::Component* scoreObstacle, int count) {

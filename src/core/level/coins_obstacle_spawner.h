@@ -1,6 +1,7 @@
 #pragma once
 /// `CoinsObstacleSpawner`: drops chance coins around a score target that the ball hit.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,16 @@ class CoinsObstacleSpawner {
   /// The same stream.
   platform::rx::Observable<CoinRewardWrapper> CoinCollision() const { return ChanceCoins(); }
 
+  /// Where the chance rolls draw their numbers: a float between min and max, both included.
+  using RandomRange = std::function<float(float min, float max)>;
+  /// Replaces the draw of the chance rolls; an empty one puts back the process-wide random stream.
+  void SetRandomRange(RandomRange range) { randomRange_ = std::move(range); }
+
+  /// How many coins one scoring hit drops: none unless a draw from [0, 1] is at most `chance`
+  /// (a chance of 0 or less never drops); then 1, 2 or 3 by the weights 10 : 2 : 1, doubled
+  /// with the coin multiplier.
+  int RollChanceCoins(float chance, bool coinMultiplier);
+
   /// Drops `count` coins around the target, at equal angles from a random start.
   void CreateCoins(platform::engine::Component* scoreObstacle, int count);
   /// The same from a given start angle (degrees).
@@ -65,9 +76,11 @@ class CoinsObstacleSpawner {
 
  private:
   float TemplateRadius() const;
+  float Draw(float min, float max);
 
   std::shared_ptr<platform::engine::Template> coinTemplate_;
   platform::engine::LayerMask floorLayers_;
+  RandomRange randomRange_;
 };
 
 }  // namespace game::level

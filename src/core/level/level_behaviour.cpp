@@ -485,20 +485,18 @@ void LevelBehaviour::HandleScoresChanceCoins() {
   } catch (const std::exception&) {
     hasCoinMultiplier = false;  // no player service: no multiplier
   }
-  const int factor = hasCoinMultiplier ? 2 : 1;
   Ref<LevelBehaviour> self(this);
   for (obstacles::ScoreObstacle* target : ScoreObstacles()) {
     if (dynamic_cast<obstacles::ICoinReward*>(target) != nullptr || !target->HasCoinChance()) continue;
     Ref<obstacles::ScoreObstacle> targetRef(target);
     platform::engine::AddTo(
-        target->CollisionStream().Subscribe([self, targetRef, chance, factor](const obstacles::CollisionWrapper& hit) {
+        target->CollisionStream().Subscribe([self, targetRef, chance, hasCoinMultiplier](const obstacles::CollisionWrapper& hit) {
           LevelBehaviour* me = self.get();
           obstacles::ScoreObstacle* scored = targetRef.get();
           if (me == nullptr || scored == nullptr || !me->coinsObstacleSpawner) return;
           if (hit.Argument().value_or(0) < 1) return;
-          if (platform::math::Random::value() > chance) return;
-          const int index = utils::RichRandom::GetRandomFromChances({chance, chance / 5, chance / 10}).first;
-          me->coinsObstacleSpawner->CreateCoins(scored, factor * (index + 1));
+          const int count = me->coinsObstacleSpawner->RollChanceCoins(chance, hasCoinMultiplier);
+          if (count > 0) me->coinsObstacleSpawner->CreateCoins(scored, count);
         }),
         *this);
   }

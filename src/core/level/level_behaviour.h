@@ -144,6 +144,8 @@ class LevelBehaviour : public platform::engine::Behaviour,
   void SetCoreButton(obstacles::ScoreObstacle* value);
   /// Every score target of the level scene, inactive ones included, that still exists.
   std::vector<obstacles::ScoreObstacle*> ScoreObstacles() const;
+  /// The spawner of the chance coins (made by `Init`; nullptr before).
+  CoinsObstacleSpawner* CoinsSpawner() const { return coinsObstacleSpawner.get(); }
   LevelTouchBehaviour* LevelTouch() const { return levelTouch_.get(); }
   void SetLevelTouch(LevelTouchBehaviour* value);
 

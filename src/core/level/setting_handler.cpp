@@ -236,8 +236,8 @@ void SettingHandler::ApplyTemplate(const std::string& path, const meta::SettingA
   t.SetPositionAndRotation(position, rotation);
   t.SetLocalScale(scale);
 
-  // The impulse obstacles' direction tuning. Its component type joins the game later; until
-  // then the look-up by name finds nothing and this step does nothing.
+  // The bumpers' direction tuning (impulse and angle) carries over to the replacement; the type
+  // is looked up by its registered name, so this file needs no obstacle header.
   if (const engine::TypeInfo* reflect = engine::TypeRegistry::Find("DirectionCollisionObstacle")) {
     engine::Component* oldReflect = OnSelfOrChildren(oldObj, *reflect, true);
     engine::Component* newReflect = OnSelfOrChildren(*instance, *reflect, false);

@@ -2,8 +2,11 @@
 // them off, the big coin, coins reaching the player record, and the chance-coin spawner.
 
 #include <algorithm>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../controller/controller_fixture.h"
@@ -11,7 +14,9 @@
 #include "core/obstacles/coin_obstacle.h"
 #include "meta/prefs_storage.h"
 #include "meta/read_only_user.h"
+#include "meta/shop_assets.h"
 #include "meta/user_service.h"
+#include "platform/math/random.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/transform.h"
 #include "utils/json/json_wrapper.h"
@@ -61,7 +66,7 @@ class CoinsTest : public ControllerTest {
                                             std::vector<engine::Ref<CoinObstacle>>* refs = nullptr) {
     LevelLayout layout;
     layout.rooms = {{"Room0", {0, 0, 0}, {40, 40, 4}}};
-    layout.ballPosition = {0, -15, 0};
+    layout.balls = {{"Player", {0, -15, 0}}};
     Load(layout);
     auto coinTemplate = engine::Resources::Load<engine::Template>("Level/Coin");
     EXPECT_NE(coinTemplate, nullptr);
@@ -214,6 +219,136 @@ TEST_F(CoinsTest, CoinsTakenInPlayReachThePlayerRecordOnceEach) {
   sub.Dispose();
 }
 
+// ---- chance coins ------------------------------------------------------------------------------
+
+/// A score target whose hits the test reports itself, with the score each hit added.
+class HitTarget : public game::obstacles::ScoreObstacle {
+  TR_COMPONENT(HitTarget, game::obstacles::ScoreObstacle)
+
+ public:
+  void Report(std::optional<int> added) {
+    hitSubject.OnNext(game::obstacles::CollisionWrapper(added, nullptr, nullptr, &transform(), nullptr, {}));
+  }
+};
+
+class ChanceCoinsTest : public CoinsTest {
+ protected:
+  /// Content with a coin-chance ability starting at `base` (none when negative), a player
+  /// record holding it at `level`, and the coin multiplier set or not.
+  void Player(float base, std::uint32_t level, bool multiplier) {
+    if (base >= 0)
+      content().abilities = game::meta::AbilitiesWrapper({game::meta::Ability(game::AbilityTypes::CoinChance, 0, base)});
+    LoadContent();
+    const game::meta::ReadOnlyUser user(0, 0, 0, 0.0f, 0, 0, 0, {}, {}, {}, {game::meta::UserAbility(game::AbilityTypes::CoinChance, level)},
+                                        {0}, {0});
+    game::meta::PrefsStorage::SetUser(corlune::json::wrappers::Json::AsJson(user));
+    Await(game::meta::Db::Instance().SyncUser());
+    if (multiplier) {
+      auto& users = game::meta::ServicesFactory::GetService<game::meta::IUserService>();
+      Await(users.ApplySpinReward(game::meta::SpinAsset("", game::meta::SpinAssetType::CoinsMultiplier, 0)));
+      ASSERT_TRUE(users.HasCoinMultiplier());
+    }
+  }
+
+  /// A level with one score target (away from the ball), set up and started; the chance rolls
+  /// then draw the given fractions of their ranges, in order.
+  HitTarget* StartWithTarget(bool hasCoinChance, std::vector<float> fractions) {
+    config().core_ball_physics_type = CoinsObstacleSpawner::PHYSICS_COINS_TYPE;  // every drop makes its coins
+    LevelLayout layout;
+    layout.rooms = {{"Room0", {0, 0, 0}, {40, 40, 4}}};
+    layout.balls = {{"Player", {0, -15, 0}}};
+    Load(layout);
+    engine::SceneObject* object = engine::SceneObject::Create("Target");
+    object->transform().SetPosition({6, 6, 0});
+    object->AddComponent<physics::BoxCollider>()->SetSize({1, 1, 1});
+    auto* target = object->AddComponent<HitTarget>();
+    target->hasCoinChance = hasCoinChance;
+    Task<> init = level()->Init(std::nullopt, std::make_shared<TestCloneBooster>(), LevelType::Simple);
+    for (int i = 0; i < 30 && !init.IsCompleted(); ++i) Frames(1);
+    EXPECT_TRUE(init.IsCompletedSuccessfully());
+    CoinsObstacleSpawner* spawner = level()->CoinsSpawner();
+    EXPECT_NE(spawner, nullptr);
+    fractions_.assign(fractions.begin(), fractions.end());
+    if (spawner != nullptr)
+      spawner->SetRandomRange([this](float min, float max) {
+        ranges.emplace_back(min, max);
+        if (fractions_.empty()) {
+          ADD_FAILURE() << "more chance draws than the test scripted";
+          return max;
+        }
+        const float f = fractions_.front();
+        fractions_.pop_front();
+        return min + f * (max - min);
+      });
+    level()->InitStartLevel(0, LevelType::Simple);
+    Frames(1);
+    return target;
+  }
+
+  static std::size_t CoinCount() { return engine::FindObjectsOfType<CoinObstacle>(true).size(); }
+
+  std::vector<std::pair<float, float>> ranges;  ///< every draw's (min, max)
+
+ private:
+  std::deque<float> fractions_;
+};
+
+struct ChanceCase {
+  const char* name;
+  float base;  ///< the ability's starting chance; negative: the content has no coin-chance ability
+  std::uint32_t level;
+  bool multiplier;
+  bool hasCoinChance;
+  std::optional<int> added;    ///< the score the hit added
+  std::vector<float> draws;    ///< fractions of each draw's range: the roll, then the pick
+  int coins;
+};
+
+class ChanceCoins : public ChanceCoinsTest, public ::testing::WithParamInterface<ChanceCase> {};
+
+// Chance 0.2 (level 1) or 0.2225 (level 3); the pick's range is 1.3 x chance, in which the
+// smallest tenth-weight (3 coins) takes the first 1/13 and the fifth-weight (2 coins) the next 2/13.
+TEST_P(ChanceCoins, AScoringHitDropsCoinsByTheRollAndTheWeightedPick) {
+  const ChanceCase& c = GetParam();
+  Player(c.base, c.level, c.multiplier);
+  HitTarget* target = StartWithTarget(c.hasCoinChance, c.draws);
+  const std::size_t before = CoinCount();
+  target->Report(c.added);
+  Frames(1);
+  EXPECT_EQ(static_cast<int>(CoinCount() - before), c.coins);
+  EXPECT_EQ(ranges.size(), c.draws.size()) << "every scripted draw, and no other, is taken";
+  if (!ranges.empty()) {
+    EXPECT_EQ(ranges[0], std::make_pair(0.0f, 1.0f)) << "the roll is drawn from [0, 1]";
+  }
+  if (ranges.size() > 1) {
+    const float chance = c.base + (c.level >= 3 ? 0.0225f : c.level == 2 ? 0.015f : 0.0f);
+    EXPECT_EQ(ranges[1].first, 0.0f);
+    EXPECT_NEAR(ranges[1].second, 1.3f * chance, 1e-5f) << "weights chance, chance / 5, chance / 10";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rolls, ChanceCoins,
+    ::testing::Values(
+        ChanceCase{"NoAbilityNeverRolls", -1, 1, false, true, 5, {}, 0},
+        ChanceCase{"NoAbilityWithTheMultiplier", -1, 1, true, true, 5, {}, 0},
+        ChanceCase{"RollAboveTheChanceDropsNothing", 0.2f, 1, false, true, 5, {0.21f}, 0},
+        ChanceCase{"RollAtTheChanceDrops", 0.2f, 1, false, true, 5, {0.2f, 1.0f}, 1},
+        ChanceCase{"TopOfThePickIsOneCoin", 0.2f, 1, false, true, 1, {0.0f, 0.24f}, 1},
+        ChanceCase{"MiddleOfThePickIsTwoCoins", 0.2f, 1, false, true, 1, {0.0f, 0.22f}, 2},
+        ChanceCase{"NextToTheBorderIsTwoCoins", 0.2f, 1, false, true, 1, {0.0f, 0.08f}, 2},
+        ChanceCase{"BottomOfThePickIsThreeCoins", 0.2f, 1, false, true, 1, {0.0f, 0.07f}, 3},
+        ChanceCase{"LevelThreeRaisesTheChance", 0.2f, 3, false, true, 5, {0.222f, 0.5f}, 1},
+        ChanceCase{"LevelThreeStillHasALimit", 0.2f, 3, false, true, 5, {0.223f}, 0},
+        ChanceCase{"MultiplierDoublesOne", 0.2f, 1, true, true, 5, {0.1f, 0.5f}, 2},
+        ChanceCase{"MultiplierDoublesTwo", 0.2f, 1, true, true, 5, {0.1f, 0.2f}, 4},
+        ChanceCase{"MultiplierDoublesThree", 0.2f, 1, true, true, 5, {0.1f, 0.0f}, 6},
+        ChanceCase{"MultiplierDoesNotRaiseTheChance", 0.2f, 1, true, true, 5, {0.21f}, 0},
+        ChanceCase{"TargetWithoutCoinChanceNeverRolls", 1.0f, 1, true, false, 5, {}, 0},
+        ChanceCase{"HitThatAddedNothingNeverRolls", 1.0f, 1, false, true, 0, {}, 0},
+        ChanceCase{"HitWithoutAScoreNeverRolls", 1.0f, 1, false, true, std::nullopt, {}, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // ---- the spawner -------------------------------------------------------------------------------
 
 struct AngleCase {
@@ -323,6 +458,34 @@ TEST_F(SpawnerTest, CoinsGoUnderTheTargetsGrandparentOrTheSceneRoot) {
   engine::Destroy(atRoot->gameObject());
   EXPECT_EQ(spawner.CreateCoin(atRoot, 0), nullptr) << "a target on its way out makes no coin";
   EXPECT_EQ(spawner.CreateCoin(nullptr, 0), nullptr);
+}
+
+// Over many rolls from the game's own random stream (seeded, so the run repeats), about a fifth
+// of the hits drop, and the drops split 10 : 2 : 1 into one, two and three coins.
+TEST_F(SpawnerTest, ChanceRollsFromTheRandomStreamFollowTheChanceAndTheWeights) {
+  CoinsObstacleSpawner spawner;
+  platform::math::Random::InitState(2024);
+  constexpr int kRolls = 6000;
+  int drops = 0;
+  int byCount[4] = {0, 0, 0, 0};
+  for (int i = 0; i < kRolls; ++i) {
+    const int count = spawner.RollChanceCoins(0.2f, false);
+    ASSERT_GE(count, 0);
+    ASSERT_LE(count, 3);
+    if (count == 0) continue;
+    ++drops;
+    ++byCount[count];
+  }
+  EXPECT_NEAR(static_cast<double>(drops) / kRolls, 0.2, 0.02);
+  ASSERT_GT(drops, 0);
+  EXPECT_NEAR(static_cast<double>(byCount[1]) / drops, 10.0 / 13, 0.05);
+  EXPECT_NEAR(static_cast<double>(byCount[2]) / drops, 2.0 / 13, 0.04);
+  EXPECT_NEAR(static_cast<double>(byCount[3]) / drops, 1.0 / 13, 0.03);
+  platform::math::Random::InitState(platform::math::Random::kDefaultSeed);
+  // Draws at the very bottom of every range: a real chance drops the most coins, no chance none.
+  spawner.SetRandomRange([](float min, float) { return min; });
+  EXPECT_EQ(spawner.RollChanceCoins(0.2f, false), 3);
+  EXPECT_EQ(spawner.RollChanceCoins(0.0f, true), 0) << "no chance, no coins, even on a roll of 0";
 }
 
 // A chance coin is paid once, however many contacts it takes while it flies into the ball.
