@@ -5,7 +5,9 @@
 Run from the repository root:  python3 tools/make_level_scenes.py
 It rewrites assets/Scenes/<level>.json for every level in LEVELS and the shared level assets
 under assets/Resources/Level/ (materials, flipper collision meshes, templates). The same input
-always gives the same bytes, so a re-run shows no change in a diff.
+always gives the same bytes, so a re-run shows no change in a diff. A scene with energy cables
+(a rechargeable with a SplineCableFactory) is written without them: the level tool draws them
+afterwards, and tools/make_levels.sh runs the whole chain (scenes, table themes, cables).
 
 Tables are drawn in screen coordinates: sx to the right of the screen, sy up the screen, in world
 units. The level camera looks down the table along -Z from the player's side, so the screen's
@@ -65,6 +67,13 @@ COLOURS = {
     "Reflector": ("#E04DFF", 0),
     "GatePlus": ("#4CD97B", 0),
     "GateTimes": ("#FFB23E", 0),
+    "Boss": ("#E0404F", 0),
+    "Crown": ("#FFD84A", 0),
+    "Portal": ("#7A5CFF", 2),
+    "PortalExit": ("#FF7AD9", 2),
+    "Generator": ("#3DDC97", 0),
+    "Switch": ("#FFB23E", 0),
+    "Mover": ("#8FD3FF", 0),
     "Glow": ("#FFD060", 2),
     "HandSkin": ("#FFE0C2", 1),
     "HandCuff": ("#3FA7FF", 1),
@@ -319,6 +328,139 @@ LEVELS["12-Multiply"] = {
     "aims": [(0, 13.0), (-3.6, 12.0), (3.6, 12.0)],
 }
 
+# The lower room's cluster of round targets the ball bounces between on its way up (as on level 2).
+LOWER_CLUSTER = [
+    (0, 10.0, 1, 0.6, None),
+    (-1.8, 12.6, 2, 0.7, None),
+    (1.8, 12.6, 2, 0.7, None),
+    (-3.6, 15.2, 1, 0.6, None),
+    (0, 15.2, 3, 0.8, None),
+    (3.6, 15.2, 1, 0.6, None),
+    (-1.8, 17.8, 2, 0.7, None),
+    (1.8, 17.8, 2, 0.7, None),
+]
+UPPER_CORNERS = [(-4.4, 34.0, 0, (0.45, 1.0), "CoreButton"), (4.4, 34.0, 2, 0.5, None)]
+
+# Level 4: two pairs of portals. A plain pair carries the ball from the left of the lower room
+# to the right of the upper one; a delayed pair takes it in at the top of the lower room and, a
+# moment later, pushes it out under the lock. The post in the middle of the lower room is a ball
+# factory: its first three strikes each make a clone ball that carries a score of its own.
+LEVELS["4-Portals"] = {
+    "lockScore": 30,
+    **two_room_table(4.6),
+    "targets": [t for t in LOWER_CLUSTER if (t[0], t[1]) != (0, 15.2)]
+    + [(-3.4, 29.0, 3, 0.65, None), (3.4, 29.0, 3, 0.65, None)] + UPPER_CORNERS,
+    "devices": [
+        {"kind": "PortalCollisionObstacle", "at": (-4.4, 19.6), "shape": 0.55, "trigger": True, "mat": "Portal",
+         "fields": {"delay": 1.0, "takeAllPlayers": True, "canMoveByZ": True, "delayToExit": 0.8}},
+        {"kind": "PortalCollisionObstacle", "at": (4.5, 30.6), "shape": 0.55, "trigger": True, "mat": "PortalExit",
+         "tag": "PortalExit", "fields": {"delay": 1.0, "takeAllPlayers": True, "canMoveByZ": True, "delayToExit": 0.8}},
+        {"kind": "DelayedWithImpulsePortalObstacle", "at": (0, 20.8), "shape": 0.6, "trigger": True, "mat": "Portal",
+         "fields": {"delay": 0.6, "takeAllPlayers": False, "canMoveByZ": True, "axis": 3, "impulse": [0, 1, 0],
+                    "force": 30, "forceMode": 3, "delayAfterExit": 0.15}},
+        {"kind": "DelayedWithImpulsePortalObstacle", "at": (0, 27.4), "shape": 0.5, "trigger": True,
+         "mat": "PortalExit", "tag": "PortalExit",
+         "fields": {"delay": 0.6, "takeAllPlayers": False, "canMoveByZ": True, "axis": 3, "impulse": [0, -1, 0],
+                    "force": 4, "forceMode": 3, "delayAfterExit": 0.15}},
+        {"kind": "PlayerFactoryObstacle", "at": (0, 15.2), "shape": 0.6, "mat": "Target3", "label": "x3",
+         "fields": {"playerPrefab": {"asset": "Settings/RealZorbel/Player"}, "countPlayers": 3,
+                    "startCloneScore": 5, "delayBetweenCollision": 0.15}},
+    ],
+    "finish": (0, 31.0),
+    "finishWidth": 5.0,
+    "aims": [(0, 12.0), (-3.5, 12.0), (3.5, 12.0)],
+}
+
+# Level 10: energy. The lock is won by charging every generator. A charged generator in the
+# middle of the lower room passes a unit of energy down its cables on every hit: to a generator
+# on the left, which once charged charges a switch that moves a post across the top of the lower
+# room, and to one up in the upper room. A spawner keeps putting targets up beside the middle.
+LEVELS["10-Energy"] = {
+    "lockScore": 30,
+    **two_room_table(-4.6),
+    "targets": [t for t in LOWER_CLUSTER if abs(t[1] - 15.2) > 0.1 and abs(t[1] - 12.6) > 0.1]
+    + [(-3.4, 29.0, 3, 0.65, None)] + UPPER_CORNERS + [(3.6, 15.2, 1, 0.6, None)],
+    "devices": [
+        {"kind": "GeneratorObstacle", "id": "gen0", "at": (0, 15.2), "shape": 0.8, "mat": "Generator", "label": "E",
+         "fields": {"TargetEnergy": 0, "CurrentEnergy": 0, "Energy": 1,
+                    "Rechargeables": [{"device": "gen1", "component": "GeneratorObstacle"},
+                                      {"device": "gen2", "component": "GeneratorObstacle"}],
+                    "cableFactory": {"type": "SplineCableFactory", "fields": {"cableWidth": 0.2}}}},
+        {"kind": "GeneratorObstacle", "id": "gen1", "at": (-3.6, 15.2), "shape": 0.6, "mat": "Generator",
+         "label": "E", "fields": {"TargetEnergy": 4, "CurrentEnergy": 0, "Energy": 1,
+                                  "Rechargeables": [{"device": "switch", "component": "ButtonMechanismObstacle"}],
+                                  "cableFactory": {"type": "SplineCableFactory", "fields": {"cableWidth": 0.2}}}},
+        {"kind": "GeneratorObstacle", "id": "gen2", "at": (3.4, 29.0), "shape": 0.6, "mat": "Generator",
+         "label": "E", "fields": {"TargetEnergy": 4, "CurrentEnergy": 0, "Energy": 1}},
+        {"kind": "GroupMechanismController", "at": (0, 0), "shape": None, "name": "SwitchGroup", "children": [
+            {"kind": "ButtonMechanismObstacle", "id": "switch", "at": (-4.4, 21.0), "shape": (0.55, 0.3),
+             "mat": "Switch", "fields": {"TargetEnergy": 1, "CurrentEnergy": 0, "Energy": 1, "isPressed": False,
+                                         "activateAngle": 0, "IsOnce": False}},
+            {"kind": "MotionMechanismObstacle", "at": (-2.2, 20.6), "shape": 0.5, "mat": "Mover", "kinematic": True,
+             "fields": {"startPosition": [2.2, 20.6, 0], "endPosition": [-2.2, 20.6, 0], "duration": 1.2,
+                        "IsOnce": False}},
+        ]},
+        {"kind": "SpawnerObstacle", "at": (0, 12.6), "shape": None, "name": "Spawner", "children": [
+            {"kind": "Point", "id": "spawn0", "at": (-1.8, 12.6)},
+            {"kind": "Point", "id": "spawn1", "at": (1.8, 12.6)},
+        ], "fields": {"delay": 0.5, "spawnFactory": {"type": "TargetSpawnerFactory", "fields": {}},
+                      "patterns": [{"obstacle": {"asset": "Level/Spawn/Target2"}, "count": 4,
+                                    "waitType": 0, "delay": 1.5, "hideDelay": 0.1, "lifetime": 5.0,
+                                    "setDefaultRotation": True,
+                                    "spawnPoints": [{"device": "spawn0", "component": "Transform"},
+                                                    {"device": "spawn1", "component": "Transform"}]}]}},
+    ],
+    "finishKind": "rechargeable",
+    "finish": (0, 31.0),
+    "finishWidth": 5.0,
+    "aims": [(0, 12.0), (-3.6, 12.0), (3.6, 12.0)],
+}
+
+# Level 11: two bosses stand either side at the top of the lower room, on the lock's layer; the
+# finish's score is shared between them, a hit on the lock costs both, and the left boss's crown
+# crumbles as it loses health.
+LEVELS["11-Boss"] = {
+    "lockScore": 30,
+    **two_room_table(4.6),
+    "targets": LOWER_CLUSTER + [(0, 20.3, 1, (1.2, 0.4), "ExtraTrigger")] + UPPER_CORNERS,
+    "bosses": [{"at": (-2.4, 21.8), "shape": 0.7, "crumble": 5}, {"at": (2.4, 21.8), "shape": 0.7}],
+    "finishKind": "bosses",
+    "finish": (0, 31.0),
+    "finishWidth": 5.0,
+    "aims": [(0, 12.0), (-3.5, 12.0), (3.5, 12.0)],
+}
+
+# Level 25: against the clock. The level ends when the timer over the lock runs out; until then
+# the ball collects what it can, while a spawner keeps putting targets up in the lower room.
+LEVELS["25-Timer"] = {
+    "lockScore": 30,
+    **two_room_table(-4.6),
+    "targets": [t for t in LOWER_CLUSTER if abs(t[1] - 12.6) > 0.1]
+    + [(-3.4, 29.0, 3, 0.65, None), (3.4, 29.0, 3, 0.65, None)] + UPPER_CORNERS,
+    "devices": [
+        {"kind": "SpawnerObstacle", "at": (0, 12.6), "shape": None, "name": "Spawner", "children": [
+            {"kind": "Point", "id": "spawn0", "at": (-1.8, 12.6)},
+            {"kind": "Point", "id": "spawn1", "at": (1.8, 12.6)},
+            {"kind": "Point", "id": "spawn2", "at": (0, 20.3)},
+        ], "fields": {"delay": 0.5, "spawnFactory": {"type": "TargetSpawnerFactory", "fields": {}},
+                      "patterns": [{"obstacle": {"asset": "Level/Spawn/Target3"}, "count": 3,
+                                    "waitType": 0, "delay": 2.0, "hideDelay": 0.1, "lifetime": 6.0,
+                                    "setDefaultRotation": True,
+                                    "spawnPoints": [{"device": "spawn0", "component": "Transform"},
+                                                    {"device": "spawn1", "component": "Transform"},
+                                                    {"device": "spawn2", "component": "Transform"}]},
+                                   {"obstacle": {"asset": "Level/Spawn/Target3"}, "count": 2,
+                                    "waitType": 1, "delay": 0, "hideDelay": 0.1, "lifetime": 0,
+                                    "setDefaultRotation": True,
+                                    "spawnPoints": [{"device": "spawn2", "component": "Transform"}]}]}},
+    ],
+    "finishKind": "timer",
+    "duration": 90,
+    "finish": (0, 31.0),
+    "finishWidth": 5.0,
+    "aims": [(0, 12.0), (-3.6, 12.0), (3.6, 12.0)],
+}
+
 # ---------------------------------------------------------------------------------------------
 # Which game component types exist yet.
 
@@ -364,6 +506,7 @@ class Builder:
         self.next_id = 1
         self.available = available
         self.missing = set()
+        self.named = {}   # device key -> object, for references between devices
 
     def obj(self, name, position=None, rotation=None, scale=None, layer=None, tag=None, components=(),
             children=(), active=None):
@@ -612,6 +755,44 @@ def target(b, index, t):
 SCORE_KINDS = ("ScoreObstacle", "SpeedUpCollisionObstacle", "DestroyableScoreObstacle", "OnceScoreObstacle",
                "MultipleTriggerScore")
 
+# Table objects that are no contact obstacles: they take no contact kind or layers.
+PLAIN_KINDS = ("SpawnerObstacle", "GroupMechanismController", "WallMechanismObstacle", "MotionMechanismObstacle",
+               "HatchWay")
+
+
+def placement(b, index, d):
+    """A bare placement (kind "Point": a spawn point)."""
+    sx, sy = d["at"]
+    o = b.obj(d.get("name", "Point%d" % index), position=W(sx, sy, 0.5))
+    if d.get("id"):
+        b.named[d["id"]] = o
+    return o
+
+
+def resolve_devices(b, node):
+    """Replaces every {"device": key[, "component": type]} in `node` by the reference to the
+    device of that key; a reference to a device that was left out (its type is not written yet)
+    is dropped from its list, or leaves its field out."""
+    if isinstance(node, list):
+        out = []
+        for v in node:
+            if isinstance(v, dict) and set(v) <= {"device", "component"} and "device" in v:
+                if v["device"] in b.named:
+                    out.append(Builder.ref(b.named[v["device"]], v.get("component")))
+            else:
+                out.append(resolve_devices(b, v))
+        return out
+    if isinstance(node, dict):
+        out = {}
+        for k, v in node.items():
+            if isinstance(v, dict) and set(v) <= {"device", "component"} and "device" in v:
+                if v["device"] in b.named:
+                    out[k] = Builder.ref(b.named[v["device"]], v.get("component"))
+            else:
+                out[k] = resolve_devices(b, v)
+        return out
+    return node
+
 
 def device_label(b, text, size, gate_label=False):
     """A label over a device; a gate's label has the text adapters the gate rewrites it through."""
@@ -629,15 +810,24 @@ def device(b, index, d):
     turn: degrees counter-clockwise on the screen (the device's up is the screen's up at 0);
     trigger: the ball passes through; mat: material; label: text over it; fields: the component's
     own fields; score: for score targets; ice: strikes of the ice that holds it (0 for none);
-    triggers: for a multi-trigger, the volumes (sx, sy, w, h) the ball passes in order."""
+    triggers: for a multi-trigger, the volumes (sx, sy, w, h) the ball passes in order;
+    name: the object's name; id: a key other devices refer to it by ({"device": key} in their
+    fields, see resolve_devices); children: devices placed under this one (their `at` is still a
+    screen point); layer: the object's layer (obstacles by default); kinematic: a kinematic body
+    (for a part that a mechanism moves).
+    A kind of PLAIN_KINDS is no contact obstacle (no contact fields); shape None gives no collider;
+    kind "Point" is a bare placement (a spawn point)."""
     kind = d["kind"]
     sx, sy = d["at"]
     shape = d.get("shape", 0.6)
     trigger = d.get("trigger", False)
     mat = d.get("mat", "Target2")
     fields = dict(d.get("fields", {}))
-    fields.setdefault("collisionLayers", PLAYER_MASK)
-    fields.setdefault("collisionType", 2 if trigger else 1)
+    if kind == "Point":
+        return placement(b, index, d)
+    if kind not in PLAIN_KINDS:
+        fields.setdefault("collisionLayers", PLAYER_MASK)
+        fields.setdefault("collisionType", 2 if trigger else 1)
     if kind in SCORE_KINDS:
         fields.setdefault("score", d.get("score", 1))
         fields.setdefault("hasCombo", True)
@@ -654,6 +844,8 @@ def device(b, index, d):
         children += volumes
         fields["triggers"] = [Builder.ref(v, "BoxCollider") for v in volumes]
         fields.pop("collisionType")
+    elif shape is None:
+        pass
     elif isinstance(shape, tuple):
         w, h = shape
         collider = comp("BoxCollider", size=r4([w * 2, h * 2, 1.2]), material=asset("PhysicMaterials/ScoreMaterial"))
@@ -669,6 +861,8 @@ def device(b, index, d):
         children.append(b.obj("Mesh", rotation=[90, 0, 0],
                               components=[comp("MeshFilter", shape=3, size=[shape * 2, 1.0, shape * 2], segments=28),
                                           comp("MeshRenderer", material=material(mat))]))
+    if d.get("kinematic"):
+        comps.append(comp("Rigidbody", isKinematic=True, useGravity=False))
     label = None
     if d.get("label"):
         is_gate = kind == "ScoreMultiplierObstacle"
@@ -676,8 +870,14 @@ def device(b, index, d):
         children.append(label)
         if is_gate and len(label["components"]) > 1:
             fields["textAdapterBehaviour"] = Builder.ref(label, "TextAdapterBehaviour")
-    o = b.obj(name, position=W(sx, sy, 0.5), rotation=[0, 0, -d.get("turn", 0)] if d.get("turn") else None,
-              layer=LAYER_OBSTACLE, tag=d.get("tag"), components=comps, children=children)
+    for k, sub in enumerate(d.get("children", ())):
+        child = device(b, k, sub)
+        if child is not None:
+            child["transform"]["position"] = r4([a - c for a, c in zip(child["transform"]["position"], W(sx, sy, 0.5))])
+            children.append(child)
+    o = b.obj(d.get("name", name), position=W(sx, sy, 0.5),
+              rotation=[0, 0, -d.get("turn", 0)] if d.get("turn") else None,
+              layer=d.get("layer", LAYER_OBSTACLE), tag=d.get("tag"), components=comps, children=children)
     if d.get("ice") and "BlockerComponent" in b.available:
         o.setdefault("components", []).append(comp("BlockerComponent",
                                     Blocker={"type": "IceBlocker", "fields": {"DestroyCount": d["ice"]}}))
@@ -686,6 +886,8 @@ def device(b, index, d):
     if main is None:
         return None
     o.setdefault("components", []).append(main)
+    if d.get("id"):
+        b.named[d["id"]] = o
     if kind in SCORE_KINDS:
         observer = b.game("TextCollisionObserver")
         if observer:
@@ -695,22 +897,51 @@ def device(b, index, d):
     return o
 
 
-def finish(b, desc, lock_score, width=3.2):
-    """The lock in its holder; `width` is the lock's face the ball must hit from below."""
+FINISH_KINDS = {"lock": "LockObstacle", "bosses": "BossesFinishObstacle", "rechargeable": "RechargeableFinishObstacle",
+                "timer": "TimerFinishObstacle"}
+
+
+def finish(b, desc, lock_score, width=3.2, kind="lock", duration=90):
+    """The lock in its holder; `width` is the lock's face the ball must hit from below. `kind`
+    chooses the finish: "lock" (the ordinary lock), "bosses" (its score is shared among the
+    table's bosses, see boss()), "rechargeable" (emptied by charging every generator of the
+    table) or "timer" (ends the level when its countdown of `duration` seconds runs out, unless
+    the configuration gives a duration; it shows the ball's score and the ball bounces off it)."""
     sx, sy = desc
     side = round(width / 2 + 0.25, 4)
     top = round(width + 0.9, 4)
+    timer = kind == "timer"
     text = b.obj("ScoreText", position=[0, 0, 0.75], rotation=[0, 180, 0],
-                 components=[comp("TextMesh", text=str(lock_score), fontSize=64, characterSize=0.12, anchor=4,
-                                  fontStyle=1, color="#FFFFFF", outlineWidth=3, outlineColor="#5A0F1A"),
-                             b.game("TextScoreDataObserver")])
-    lock = b.obj("Lock", position=[0, 0, 0], layer=LAYER_LOCK, tag="Lock",
+                 components=[comp("TextMesh", text="0" if timer else str(lock_score), fontSize=64,
+                                  characterSize=0.12, anchor=4, fontStyle=1, color="#FFFFFF", outlineWidth=3,
+                                  outlineColor="#5A0F1A"),
+                             None if timer else b.game("TextScoreDataObserver")])
+    finish_fields = {"scoreReactive": lock_score, "delayAnimation": 0.3, "hasShake": True}
+    children = [text]
+    if timer:
+        # The countdown over the lock; the texts sit in one block that follows the camera.
+        timer_text = b.obj("TimerText", position=[0, 0, 0.75], rotation=[0, 180, 0],
+                           components=[comp("TextMesh", text="01:30", fontSize=64, characterSize=0.1, anchor=4,
+                                            fontStyle=1, color="#FFFFFF", outlineWidth=3, outlineColor="#1B2A4A")])
+        timer_parent = b.obj("Timer", position=[0, 1.9, 0], children=[timer_text])
+        block = b.obj("ScoreBlock", children=[text, timer_parent])
+        children = [block]
+        finish_fields = {"scoreReactive": 0, "delayAnimation": 0.3, "hasShake": True,
+                         "timerParent": Builder.ref(timer_parent), "timerText": Builder.ref(timer_text, "TextMesh"),
+                         "currentScoreText": Builder.ref(text, "TextMesh"),
+                         "scoreBlock": Builder.ref(block, "Transform"),
+                         "animationSettings": {"StartAnimationPercents": 0.3, "AnimationDuration": 0.5,
+                                               "StartColor": "#FFFFFF", "EndColor": "#FF4D4D"},
+                         "duration": duration}
+    lock = b.obj("Lock", position=[0, 0, 0], layer=LAYER_WALLS if timer else LAYER_LOCK, tag="Lock",
                  components=[comp("BoxCollider", size=[width, 1.5, 1.4]),
                              ] + box_visual([width, 1.5, 1.2], "Finish") + [
-                     b.game("LockObstacle", scoreReactive=lock_score, delayAnimation=0.3, hasShake=True),
+                     b.game(FINISH_KINDS[kind], **finish_fields),
                      b.game("CameraShakeObserver", parameters={"Strength": 0.25, "Vibrato": 12, "Randomness": 90,
                                                               "Duration": 0.3})],
-                 children=[text])
+                 children=children)
+    if timer:
+        lock["components"][0]["fields"]["material"] = asset("PhysicMaterials/WallMaterial")
     theme(b, lock, 1, "Lock", lock)
     # The holder: a frame around the lock that breaks away when the level is won.
     pieces = [
@@ -732,6 +963,38 @@ def finish(b, desc, lock_score, width=3.2):
     if hl:
         holder["components"] = [hl]
     return holder
+
+
+def boss(b, index, d):
+    """A boss of a bosses finish: a post on the lock's layer, so that the ball spends its score on
+    it; its health is its share of the finish's score. `crumble` gives it a crown of that many
+    parts that fall off as its health goes."""
+    sx, sy = d["at"]
+    r = d.get("shape", 0.7)
+    children = [b.obj("Mesh", rotation=[90, 0, 0],
+                      components=[comp("MeshFilter", shape=3, size=[r * 2, 1.0, r * 2], segments=28),
+                                  comp("MeshRenderer", material=material("Boss"))])]
+    parts = []
+    for k in range(d.get("crumble", 0)):
+        a = math.radians(90 + (k - (d["crumble"] - 1) / 2) * 32)
+        parts.append(b.obj("Part%d" % k, position=W(math.cos(a) * (r + 0.2), math.sin(a) * (r + 0.2), 0.55),
+                           rotation=[0, 0, round(90 - math.degrees(a), 4)],
+                           components=box_visual([0.3, 0.45, 0.3], "Crown")))
+    children += parts
+    children.append(b.obj("Label", position=[0, 0, 0.56], rotation=[0, 180, 0],
+                          components=[comp("TextMesh", text="BOSS", fontSize=48, characterSize=0.06, anchor=4,
+                                           fontStyle=1, color="#FFFFFF", outlineWidth=2, outlineColor="#5A0F1A")]))
+    o = b.obj("Boss%d" % index, position=W(sx, sy, 0.5), layer=LAYER_LOCK,
+              components=[comp("CapsuleCollider", radius=r, height=3.0, direction=2,
+                               material=asset("PhysicMaterials/ScoreMaterial")),
+                          b.game("HealthObstacle", health=d.get("health", 100))],
+              children=children)
+    if parts:
+        crumbling = b.game("CrumblingObstacle", stagePercents=0.6, hasPhysical=True,
+                           parts=[Builder.ref(p, "MeshRenderer") for p in parts])
+        if crumbling:
+            o["components"].append(crumbling)
+    return o
 
 
 def sector_report(level_id, desc):
@@ -828,7 +1091,10 @@ def build_level(level_id, desc, available):
     objects.append(b.obj("Targets", children=[target(b, i, t) for i, t in enumerate(desc["targets"])]))
     if desc.get("devices"):
         objects.append(b.obj("Devices", children=[device(b, i, d) for i, d in enumerate(desc["devices"])]))
-    objects.append(finish(b, desc["finish"], desc["lockScore"], desc.get("finishWidth", 3.2)))
+    objects.append(finish(b, desc["finish"], desc["lockScore"], desc.get("finishWidth", 3.2),
+                          desc.get("finishKind", "lock"), desc.get("duration", 90)))
+    if desc.get("bosses"):
+        objects.append(b.obj("Bosses", children=[boss(b, i, d) for i, d in enumerate(desc["bosses"])]))
 
     bx, by = desc["ball"]
     score_text = b.obj("ScoreText", position=[0, 0, 0.6], rotation=[0, 180, 0],
@@ -854,15 +1120,17 @@ def build_level(level_id, desc, available):
             "cameraDirection": [0, 0, -1],
         }
     objects.append(theme(b, ball, 0, "Player"))
-    return {"objects": objects}, b.missing
+    return {"objects": resolve_devices(b, objects)}, b.missing
 
 
 # ---------------------------------------------------------------------------------------------
 # Shared assets.
 
 
-def shared_assets():
+def shared_assets(available=None):
     files = {}
+    if available is None:
+        available = declared_components()
     for name, (colour, shader) in COLOURS.items():
         fields = {"color": colour, "shader": shader, "renderQueue": 2000 if shader != 2 else 3000}
         files["Level/Materials/%s.json" % name] = {"type": "Material", "fields": fields}
@@ -898,6 +1166,12 @@ def shared_assets():
              "components": [comp("TextMesh", text="TAP", fontSize=48, characterSize=0.08, anchor=4, fontStyle=1,
                                  color="#FFFFFF", outlineWidth=2, outlineColor="#1B2A4A")]},
         ]}]}]}
+    # The score targets spawners put on the table (a post of score 2 and one of score 3).
+    for score in (2, 3):
+        spawned = target(Builder(available), 0, (0, 0, score, 0.6, None))
+        spawned["name"] = "SpawnedTarget%d" % score
+        spawned["transform"] = {"position": [0, 0, 0]}
+        files["Level/Spawn/Target%d.json" % score] = {"objects": [spawned]}
     # The text that flies from the ball to the finish with the score it spends.
     files["Level/RewardText.json"] = {"objects": [{
         "id": 1, "name": "RewardText",
@@ -947,7 +1221,7 @@ def main():
         # For an executable that does not carry the game's components yet.
         available = set()
     missing = set()
-    for rel, doc in shared_assets().items():
+    for rel, doc in shared_assets(available).items():
         write(os.path.join(ASSETS, "Resources", rel), doc)
     for level_id, desc in LEVELS.items():
         doc, miss = build_level(level_id, desc, available)

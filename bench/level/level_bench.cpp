@@ -1,6 +1,7 @@
-// Headless cost of one frame of the first level while the autoplay helper plays it, with one
-// ball and with 64, beside the bare physics step of the same scene (the physics world stepped
-// by itself, without the rest of the frame). Frames and steps run in alternating blocks on the
+// Headless cost of one frame of a level while the autoplay helper plays it, beside the bare
+// physics step of the same scene (the physics world stepped by itself, without the rest of the
+// frame): the first level with one ball and with 64, and the busiest table, 10-Energy (its
+// generators, switch, moving post and spawner all running), with one ball. Frames and steps run in alternating blocks on the
 // same table, so a busy machine slows both alike; the ratio is frame cost over step cost.
 // A frame runs as many fixed steps as its scaled time holds: while a combo speeds play up the
 // frame runs more than one, so the report also gives the cost of a frame per fixed step it ran.
@@ -12,6 +13,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <string>
+#include <utility>
 
 #include "level_harness.h"
 #include "platform/engine/time.h"
@@ -30,16 +33,21 @@ struct Cost {
   double step = 0;
   double stepsPerFrame = 1;  ///< fixed steps the frames ran, on average
 };
-std::map<int, Cost>& Costs() {
-  static std::map<int, Cost> costs;
+/// The scenes measured, by the benchmark's first argument.
+constexpr const char* kScenes[] = {"1-Intro", "10-Energy"};
+
+/// Costs by scene and number of balls.
+std::map<std::pair<std::string, int>, Cost>& Costs() {
+  static std::map<std::pair<std::string, int>, Cost> costs;
   return costs;
 }
 
 void BM_LevelFrame(benchmark::State& state) {
   constexpr int kBlock = 30;
-  const int balls = static_cast<int>(state.range(0));
+  const std::string scene = kScenes[state.range(0)];
+  const int balls = static_cast<int>(state.range(1));
   levels_test::LevelRunOptions options;
-  options.scene = "1-Intro";
+  options.scene = scene;
   options.seed = 3;
   options.extraBalls = balls - 1;
   levels_test::LevelRun run(options);
@@ -65,7 +73,7 @@ void BM_LevelFrame(benchmark::State& state) {
     frames += kBlock;
     state.SetIterationTime((t1 - t0) * 1e-6 / kBlock);
   }
-  Cost& cost = Costs()[balls];
+  Cost& cost = Costs()[{scene, balls}];
   cost.frame = frameTime / static_cast<double>(frames);
   cost.step = stepTime / static_cast<double>(frames);
   cost.stepsPerFrame = static_cast<double>(frameSteps) / static_cast<double>(frames);
@@ -74,9 +82,15 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["step_us"] = cost.step;
   state.counters["ratio"] = cost.frame / cost.step;
   state.counters["steps_per_frame"] = cost.stepsPerFrame;
-  state.SetLabel("time = one headless frame of 1-Intro");
+  state.SetLabel("time = one headless frame of " + scene);
 }
-BENCHMARK(BM_LevelFrame)->Arg(1)->Arg(64)->Iterations(40)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)
+    ->Args({0, 1})
+    ->Args({0, 64})
+    ->Args({1, 1})
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -85,8 +99,13 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\n1-Intro, one headless frame against one bare physics step of the same scene:\n");
-  for (const auto& [balls, cost] : Costs()) {
+  std::string shown;
+  for (const auto& [key, cost] : Costs()) {
+    const auto& [scene, balls] = key;
+    if (scene != shown) {
+      std::printf("\n%s, one headless frame against one bare physics step of the same scene:\n", scene.c_str());
+      shown = scene;
+    }
     const double perStep = cost.frame / std::max(cost.stepsPerFrame, 1e-9);
     std::printf("  %2d ball%s: frame %8.1f us, physics step %8.1f us, ratio %.2f; the frames ran %.2f steps each:"
                 " %.1f us a step, ratio %.2f\n",

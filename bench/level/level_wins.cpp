@@ -1,6 +1,8 @@
 // The win check of the first levels: each level is played headless by the autoplay helper on
 // ten seeds for at most ten minutes of game time; a level passes when at least eight seeds win
-// with the finish at exactly 0 and the completion raised once.
+// with the finish at exactly 0 and the completion raised once. A timer finish shows the ball's
+// score instead of a remaining one: its level is won by the completion alone (the countdown ran
+// out), raised once.
 //   level_wins [--seeds N] [--first-seed S] [--minutes M] [LEVEL ...]
 // Prints one line per run and a summary per level; exits 1 when a level fails the check.
 
@@ -9,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/level/level_behaviour.h"
+#include "core/obstacles/timer_finish_obstacle.h"
 #include "level_harness.h"
 
 int main(int argc, char** argv) {
@@ -44,7 +48,9 @@ int main(int argc, char** argv) {
         continue;
       }
       const levels_test::LevelRunResult r = run.Play(minutes * 60.0, 2.0);
-      const bool won = r.completions == 1 && r.finishScore == 0 && r.wonAtSeconds >= 0;
+      const bool timer = run.level() != nullptr &&
+                         dynamic_cast<game::obstacles::TimerFinishObstacle*>(run.level()->Finish()) != nullptr;
+      const bool won = r.completions == 1 && (timer || r.finishScore == 0) && r.wonAtSeconds >= 0;
       if (won) {
         ++wins;
         total += r.wonAtSeconds;

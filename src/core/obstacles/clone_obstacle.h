@@ -1,21 +1,32 @@
 #pragma once
-/// `CloneObstacle`: a table object whose hits the level reports as clone hits. Filled in later with the ball factory and its small obstacles; for now a contact obstacle that does
-/// nothing of its own, so the level can find it and listen to its streams.
+/// `CloneObstacle`: a table object that applies the clone booster when the ball touches it. The
+/// level merges the raw contact streams of all clone obstacles into its clone-hit stream.
+
+#include <memory>
 
 #include "core/obstacles/base_collision_obstacle.h"
 
+namespace game::level {
+class CloneBooster;
+}
+
 namespace game::obstacles {
 
-/// A table object whose hits the level reports as clone hits.
 class CloneObstacle : public BaseCollisionTriggeredObstacle {
   TR_COMPONENT(CloneObstacle, BaseCollisionTriggeredObstacle)
 
+ public:
+  /// The clone booster asset to apply (e.g. "Boosters/clone").
+  std::shared_ptr<level::CloneBooster> booster;
+
+  static void Fields(platform::engine::FieldList<CloneObstacle>& f) { f("booster", &CloneObstacle::booster); }
+
  protected:
   using BaseCollisionTriggeredObstacle::Collision;
-  void Collision(const CollisionWrapper& collisionData, CollisionType currentCollisionType) override {
-    (void)collisionData;
-    (void)currentCollisionType;
-  }
+  void Collision(const CollisionWrapper& collisionData, CollisionType currentCollisionType) override;
+
+ private:
+  bool reportedMissing_ = false;
 };
 
 }  // namespace game::obstacles
