@@ -21,6 +21,7 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
 #include "support/game_fixture.h"
+#include "support/real_ball.h"
 
 namespace factory_test {
 
@@ -99,20 +100,7 @@ class FactoryTest : public game_test::GameTest {
 
   /// The real ball, woken once its fields are set.
   static PlayerBehaviour* MakeBall(const Vector3& position, const std::string& name = "Ball") {
-    auto* object = engine::SceneObject::Create(name);
-    object->SetActive(false);
-    object->SetLayer(kBallLayer);
-    object->SetTag(PlayerBehaviour::PLAYER_TAG);
-    object->transform().SetPosition(position);
-    auto* body = object->AddComponent<physics::Rigidbody>();
-    body->SetUseGravity(false);
-    auto* sphere = object->AddComponent<physics::SphereCollider>();
-    sphere->SetRadius(0.25f);
-    auto* ball = object->AddComponent<PlayerBehaviour>();
-    ball->rigidbody = body;
-    ball->collider = sphere;
-    object->SetActive(true);
-    return ball;
+    return game_test::MakeRealBall(position, name);
   }
 
   /// An obstacle of type T on a box.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/game_fixture.h"
+#include "support/real_ball.h"
 #include "core/level/ball.h"
 #include "core/obstacles/finish_obstacle.h"
 #include "core/obstacles/health_obstacle.h"
@@ -50,20 +51,7 @@ class FinishTest : public game_test::GameTest {
 
   /// A real ball (a body, a sphere and the ball component), woken once its fields are set.
   PlayerBehaviour* MakeBall(const std::string& name, const math::Vector3& position = {}) {
-    engine::SceneObject* object = engine::SceneObject::Create(name);
-    object->SetActive(false);
-    object->SetLayer(kBallLayer);
-    object->SetTag(PlayerBehaviour::PLAYER_TAG);
-    object->transform().SetPosition(position);
-    auto* body = object->AddComponent<physics::Rigidbody>();
-    body->SetUseGravity(false);
-    auto* sphere = object->AddComponent<physics::SphereCollider>();
-    sphere->SetRadius(0.25f);
-    auto* ball = object->AddComponent<PlayerBehaviour>();
-    ball->rigidbody = body;
-    ball->collider = sphere;
-    object->SetActive(true);
-    return ball;
+    return game_test::MakeRealBall(position, name);
   }
 
   /// A finish of type T on a box on the "Lock" layer (not yet set up).

@@ -7,6 +7,7 @@
 #include "../obstacle_fixture.h"
 #include "core/level/ball.h"
 #include "platform/physics/rigidbody.h"
+#include "support/real_ball.h"
 
 namespace variants_test {
 
@@ -31,19 +32,7 @@ class VariantTest : public ObstacleTest {
 
   /// A real ball (shared score) on the ball's layer, without gravity.
   PlayerBehaviour* MakePlayer(const math::Vector3& position, int score = 0) {
-    auto* object = engine::SceneObject::Create("Player");
-    object->SetActive(false);
-    object->SetLayer(kBallLayer);
-    object->SetTag(PlayerBehaviour::PLAYER_TAG);
-    object->transform().SetPosition(position);
-    auto* body = object->AddComponent<physics::Rigidbody>();
-    body->SetUseGravity(false);
-    auto* sphere = object->AddComponent<physics::SphereCollider>();
-    sphere->SetRadius(0.25f);
-    auto* ball = object->AddComponent<PlayerBehaviour>();
-    ball->rigidbody = body;
-    ball->collider = sphere;
-    object->SetActive(true);
+    PlayerBehaviour* ball = game_test::MakeRealBall(position, "Player");
     PlayerBehaviour::SharedScore().SetValue(score);
     return ball;
   }
