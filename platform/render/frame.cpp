@@ -17,7 +17,7 @@ void ApplyMaterial(DrawCommand& cmd, const Material& material, math::Color tint)
   cmd.uvOffset = material.mainTextureOffset;
 }
 
-void FrameBuilder::AddMesh(const Mesh& mesh, const math::Matrix4x4& model, const Material& material, math::Color tint,
+DrawCommand* FrameBuilder::AddMesh(const Mesh& mesh, const math::Matrix4x4& model, const Material& material, math::Color tint,
                            int sortingOrder, float distance) {
   DrawCommand cmd;
   cmd.mesh = &mesh;
@@ -28,6 +28,7 @@ void FrameBuilder::AddMesh(const Mesh& mesh, const math::Matrix4x4& model, const
   cmd.indexCount = static_cast<std::uint32_t>(mesh.triangles.size());
   cmd.triangles = cmd.indexCount / 3;
   pass_.commands.push_back(cmd);
+  return &pass_.commands.back();
 }
 
 void FrameBuilder::BeginGeometry() {

@@ -83,8 +83,8 @@ class FrameBuilder {
  public:
   explicit FrameBuilder(CameraPass& pass, RenderStats& stats) : pass_(pass), stats_(stats) {}
 
-  /// Draws a static mesh.
-  void AddMesh(const Mesh& mesh, const math::Matrix4x4& model, const Material& material, math::Color tint,
+  /// Draws a static mesh; the draw is returned so the caller may adjust its state.
+  DrawCommand* AddMesh(const Mesh& mesh, const math::Matrix4x4& model, const Material& material, math::Color tint,
                int sortingOrder, float distance);
   /// Starts a piece of per-frame geometry; vertices and indices added until Finish form one draw.
   /// Indices given to AddIndex are relative to the piece's first vertex.

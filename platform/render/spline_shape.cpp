@@ -159,7 +159,10 @@ void SplineShapeRenderer::Submit(FrameBuilder& frame, const Camera&) const {
   const Material& material =
       sharedMaterial() ? effectiveMaterial() : (profileMaterial_ ? *profileMaterial_ : *DefaultRibbonMaterial());
   const math::Matrix4x4& model = transform().localToWorldMatrix();
-  frame.AddMesh(mesh_, model, material, tint_, sortingOrder, frame.Depth(model.MultiplyPoint(mesh_.bounds().center)));
+  // A ribbon is flat: it shows from both sides.
+  DrawCommand* draw =
+      frame.AddMesh(mesh_, model, material, tint_, sortingOrder, frame.Depth(model.MultiplyPoint(mesh_.bounds().center)));
+  draw->cull = false;
   ++frame.stats().meshDraws;
 }
 

@@ -37,6 +37,14 @@ std::string TimerFinishObstacle::FormatTimer(float seconds) {
   return text;
 }
 
+namespace {
+std::string SecondsText(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(seconds));
+  return text;
+}
+}  // namespace
+
 bool TimerFinishObstacle::IsComplete() const { return currentTimer.Value() <= 0; }
 
 void TimerFinishObstacle::Init(int) {
@@ -46,7 +54,7 @@ void TimerFinishObstacle::Init(int) {
     platform::core::Log::Warning("TimerFinishObstacle on '" + name() +
                                  "': the configuration gives no level_duration_to_win; the countdown takes the "
                                  "finish's duration of " +
-                                 std::to_string(duration) + " s.");
+                                 SecondsText(duration) + " s.");
     seconds = duration;
   }
   currentTimer.SetValue(seconds);
