@@ -8,6 +8,7 @@
 #include "platform/render/material.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
+#include "platform/render/spline_shape.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/ui_draw.h"
 #include "probe.h"
@@ -104,6 +105,25 @@ TEST_F(FrameTest, AnAuthoredSceneLoadsEveryRendererKindWithItsFields) {
   EXPECT_EQ(stats.textDraws, 1);
   EXPECT_EQ(stats.glyphs, 3);
   EXPECT_EQ(engine.GetService<RenderService>().lastPasses().size(), 1u) << "the single load replaced the fixture's camera";
+}
+
+TEST_F(FrameTest, ARibbonShowsFromBothSidesWhileMeshesCullTheirBackFaces) {
+  Box("Box", 5, std::make_shared<Material>(Color::red()));
+  SceneObject* rope = SceneObject::Create("Rope");
+  rope->AddComponent<SplineShapeRenderer>();
+  auto* shape = rope->AddComponent<SplineShapeController>();
+  shape->InsertPointAt(0, {-2, 0, 0});
+  shape->InsertPointAt(1, {2, 0, 0});
+  shape->RefreshShape();
+  engine.Frame();
+  ASSERT_EQ(Pass().commands.size(), 2u);
+  int ribbons = 0;
+  for (const DrawCommand& c : Pass().commands) {
+    const bool isRibbon = c.color != Color::red();  // the box is red, the ribbon takes the default white
+    ribbons += isRibbon ? 1 : 0;
+    EXPECT_EQ(c.cull, !isRibbon) << (isRibbon ? "the flat ribbon draws both faces" : "a solid mesh culls its back");
+  }
+  EXPECT_EQ(ribbons, 1);
 }
 
 TEST_F(FrameTest, WorldTextScalesWithCharacterSizeAndDrawsFromTheGlyphAtlas) {
