@@ -7,9 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -22,6 +22,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/serialization.h"
 #include "platform/json/json.h"
+#include "platform/storage/file_system.h"
 
 namespace level_tool {
 
@@ -289,28 +290,23 @@ Json DrawCables(const Json& document, std::string_view source, int* cableCount) 
 /// Draws the cables of one scene file and writes it back; on any fault logs it and leaves the
 /// file as it was.
 bool WriteCables(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("cables: cannot read " + file.string());
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  in.close();
+  platform::storage::RealFileSystem files;
   try {
-    const Json document = Json::parse(text.str());
+    const std::optional<std::string> text = files.ReadFile(file);
+    if (!text) {
+      Log::Error("cables: cannot read " + file.string());
+      return false;
+    }
+    const Json document = platform::json::Parse(*text, file.string());
     int cables = 0;
     const Json drawn = DrawCables(document, file.string(), &cables);
     const std::string out = FormatScene(drawn);
     // A file whose document did not change is not rewritten, not even to tidy its layout.
-    if (drawn != document && out != text.str()) {
+    if (drawn != document && out != *text) {
+      // Written beside it and renamed over it, so a failed write leaves the scene as it was.
       const std::filesystem::path temporary = file.string() + ".tmp";
-      {
-        std::ofstream o(temporary, std::ios::binary | std::ios::trunc);
-        o << out;
-        if (!o) throw std::runtime_error("cannot write " + temporary.string());
-      }
-      std::filesystem::rename(temporary, file);
+      files.WriteFileSynced(temporary, out);
+      files.Rename(temporary, file);
     }
     Log::Info("cables: " + file.string() + ": " + std::to_string(cables) + " cable(s)");
     return true;
