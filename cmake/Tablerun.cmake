@@ -12,8 +12,6 @@ endif()
 
 add_library(tablerun_options INTERFACE)
 target_compile_options(tablerun_options INTERFACE ${TABLERUN_WARNINGS})
-target_compile_definitions(tablerun_options INTERFACE
-    TABLERUN_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
 if(TABLERUN_SANITIZE)
   target_compile_options(tablerun_options INTERFACE
       -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -79,13 +77,14 @@ find_package(GTest REQUIRED)
 function(tablerun_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;WHOLE" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE tablerun_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(ARG_WHOLE)
     tablerun_link_whole(${name} ${ARG_WHOLE})
   endif()
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "TABLERUN_ASSETS=${CMAKE_SOURCE_DIR}/assets;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+      PROPERTIES ENVIRONMENT "TABLERUN_ASSETS=${CMAKE_SOURCE_DIR}/assets;TABLERUN_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()
 
 # tablerun_bench(NAME SOURCES ... DEPS ...)

@@ -1,5 +1,6 @@
 // Clips, the sequence player, the animator and the legacy clip player.
 
+#include "support/test_data.h"
 #include <gtest/gtest.h>
 
 #include "platform/anim/animator.h"
@@ -47,7 +48,7 @@ class Animation : public ::testing::Test {
 
   platform::engine::Engine engine{[] {
     platform::engine::EngineOptions o;
-    o.assetsRoot = std::filesystem::path(__FILE__).parent_path() / "data";
+    o.assetsRoot = tablerun::testing::DataFolder("tests/platform/anim");
     o.dataDirectory = std::filesystem::temp_directory_path() / "tablerun-anim-tests";
     return o;
   }()};

@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine over this folder's test data, with its null audio backend at hand.
 
+#include "support/test_data.h"
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 
 namespace audio_test {
 
-inline std::filesystem::path DataRoot() { return std::filesystem::path(__FILE__).parent_path() / "data"; }
+inline std::filesystem::path DataRoot() { return tablerun::testing::DataFolder("tests/platform/audio"); }
 
 /// A tone clip made in memory: `seconds` of a 440 Hz sine at half level.
 inline std::shared_ptr<platform::audio::AudioClip> Tone(double seconds, int rate = 8000) {

@@ -2,6 +2,7 @@
 // A behaviour that writes every hook it receives into a shared journal, so tests can pin the
 // order of the lifecycle.
 
+#include "support/test_data.h"
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,7 +18,7 @@ inline std::vector<std::string>& Journal() {
   return journal;
 }
 
-inline std::filesystem::path DataRoot() { return std::filesystem::path(__FILE__).parent_path() / "data"; }
+inline std::filesystem::path DataRoot() { return tablerun::testing::DataFolder("tests/platform/engine"); }
 
 /// The label the next Probe is born with, so its Awake already logs under it.
 inline std::string& NextLabel() {

@@ -2,6 +2,7 @@
 // A headless engine with a physics world, helpers that build bodies and colliders in one line,
 // and a behaviour that writes every contact event it receives into a journal.
 
+#include "support/test_data.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,7 +21,7 @@ namespace engine = platform::engine;
 namespace math = platform::math;
 namespace physics = platform::physics;
 
-inline std::filesystem::path DataRoot() { return std::filesystem::path(__FILE__).parent_path() / "data"; }
+inline std::filesystem::path DataRoot() { return tablerun::testing::DataFolder("tests/platform/physics"); }
 
 inline std::vector<std::string>& Journal() {
   static std::vector<std::string> journal;

@@ -2,6 +2,7 @@
 // Shared bits of the renderer tests: a headless engine over the test data, and a behaviour that
 // counts visibility callbacks.
 
+#include "support/test_data.h"
 #include <filesystem>
 
 #include "platform/engine/engine.h"
@@ -11,7 +12,7 @@
 
 namespace rendertest {
 
-inline std::filesystem::path DataRoot() { return TABLERUN_RENDER_TEST_DATA; }
+inline std::filesystem::path DataRoot() { return tablerun::testing::DataFolder("tests/platform/render"); }
 
 inline platform::engine::EngineOptions Options() {
   platform::engine::EngineOptions o;

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh headless engine per test over this folder's test data, with its own data directory.
 
+#include "support/test_data.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,7 +14,7 @@
 
 namespace sdk_test {
 
-inline std::filesystem::path DataRoot() { return std::filesystem::path(__FILE__).parent_path() / "data"; }
+inline std::filesystem::path DataRoot() { return tablerun::testing::DataFolder("tests/platform/sdk"); }
 
 /// An engine made in SetUp (after the test may have changed the options) and a data folder
 /// removed afterwards.

@@ -1,6 +1,7 @@
 // The build's own sound content: every sound key the game's code, scenes and assets name has
 // clips in the sound table, and every clip loads and sounds.
 
+#include "support/test_data.h"
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -19,13 +20,7 @@ namespace {
 using game::sound::AudioSourceSettings;
 using platform::json::Json;
 
-std::filesystem::path BuildAssets() {
-#ifdef TABLERUN_ASSETS_DIR
-  return TABLERUN_ASSETS_DIR;
-#else
-  return "assets";
-#endif
-}
+std::filesystem::path BuildAssets() { return tablerun::testing::BuildAssets(); }
 
 /// Sound keys written in a scene, template or asset: field values stored as {"key": "..."}
 /// (an `AudioKey`) anywhere in the document. A component's own "fields" object is not a value,

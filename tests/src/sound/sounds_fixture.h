@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine over this folder's sound table, with a fresh preference store per test.
 
+#include "support/test_data.h"
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@
 
 namespace sound_test {
 
-inline std::filesystem::path DataRoot() { return std::filesystem::path(__FILE__).parent_path() / "data"; }
+inline std::filesystem::path DataRoot() { return tablerun::testing::DataFolder("tests/src/sound"); }
 
 inline std::filesystem::path TestFolder() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -1,3 +1,4 @@
+#include "support/test_data.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +28,7 @@ class AdapterSceneTest : public ::testing::Test {
  protected:
   static engine::EngineOptions Options() {
     engine::EngineOptions o;
-    o.assetsRoot = std::filesystem::path(__FILE__).parent_path() / "data";
+    o.assetsRoot = tablerun::testing::DataFolder("tests/src/utils/adapters");
     o.dataDirectory = std::filesystem::temp_directory_path() / "tablerun-adapter-tests";
     return o;
   }

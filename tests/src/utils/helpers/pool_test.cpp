@@ -1,3 +1,4 @@
+#include "support/test_data.h"
 #include "utils/helpers/universal_objects_pool.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ class PooledThing : public platform::engine::Behaviour {
 
 class PoolTest : public ::testing::Test, public utils_test::EngineFixture {
  public:
-  PoolTest() : EngineFixture(std::filesystem::path(__FILE__).parent_path() / "data") {}
+  PoolTest() : EngineFixture(tablerun::testing::DataFolder("tests/src/utils/helpers")) {}
 
  protected:
   PooledThing* MakePrefab() {

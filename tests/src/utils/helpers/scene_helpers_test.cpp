@@ -1,4 +1,5 @@
 // Helpers over the engine's tweens, physics, renderers and UI.
+#include "support/test_data.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,7 +35,7 @@ using platform::math::Vector3;
 
 class SceneHelpers : public ::testing::Test, public utils_test::EngineFixture {
  public:
-  SceneHelpers() : EngineFixture(std::filesystem::path(__FILE__).parent_path() / "data") {}
+  SceneHelpers() : EngineFixture(tablerun::testing::DataFolder("tests/src/utils/helpers")) {}
 
  protected:
   Transform& Make(const char* name, Vector3 position = {}) {

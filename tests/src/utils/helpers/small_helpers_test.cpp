@@ -1,4 +1,5 @@
 // Weighted picks, ranges, the scene list, searches, axes and weak references.
+#include "support/test_data.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +23,7 @@ using namespace game::utils;
 using platform::engine::SceneObject;
 using platform::math::Vector3;
 
-std::filesystem::path DataRoot() { return std::filesystem::path(__FILE__).parent_path() / "data"; }
+std::filesystem::path DataRoot() { return tablerun::testing::DataFolder("tests/src/utils/helpers"); }
 
 struct PickCase {
   const char* name;

@@ -1,3 +1,4 @@
+#include "support/test_data.h"
 #include <gtest/gtest.h>
 
 #include "utils/scenes/scene_factory.h"
@@ -67,7 +68,7 @@ class SceneLoader : public ::testing::Test {
   }
   Engine engine{[] {
     EngineOptions o;
-    o.assetsRoot = std::filesystem::path(__FILE__).parent_path() / "data";
+    o.assetsRoot = tablerun::testing::DataFolder("tests/src/utils/scenes");
     return o;
   }()};
 

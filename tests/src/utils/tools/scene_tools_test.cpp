@@ -1,3 +1,4 @@
+#include "support/test_data.h"
 #include "utils/tools/scene_tools.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ class ExtraMarker : public platform::engine::Behaviour {
 
 class SceneToolsTest : public ::testing::Test, public utils_test::EngineFixture {
  public:
-  SceneToolsTest() : EngineFixture(std::filesystem::path(__FILE__).parent_path() / "data") {}
+  SceneToolsTest() : EngineFixture(tablerun::testing::DataFolder("tests/src/utils/tools")) {}
 };
 
 TEST_F(SceneToolsTest, LoadAdditiveHandsOverTheFirstActiveComponent) {
