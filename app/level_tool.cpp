@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/obstacles/base_rechargeable.h"
+#include "core/obstacles/energy/base_rechargeable.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/level/theme_override.h"
-#include "demo.h"
+#include "core/level/themes/theme_override.h"
+#include "scenes/demo/demo_components.h"
 #include "options.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"

@@ -10,6 +10,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   list(APPEND TABLERUN_WARNINGS -Wno-restrict -Wno-maybe-uninitialized -Wno-stringop-overflow)
 endif()
 
+# In a unity build the sources of a batch are included into one file, so GCC reads a type of one
+# source's anonymous namespace inside another's class as if it came from a header.
+if(TABLERUN_UNITY)
+  list(APPEND TABLERUN_WARNINGS -Wno-subobject-linkage)
+endif()
+
 add_library(tablerun_options INTERFACE)
 target_compile_options(tablerun_options INTERFACE ${TABLERUN_WARNINGS})
 if(TABLERUN_SANITIZE)
@@ -30,9 +36,13 @@ function(tablerun_add_subfolders)
 endfunction()
 
 # tablerun_library(NAME SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
-# A library whose public headers are included as "platform/<folder>/x.h" or "<folder>/x.h" under src.
+# A library whose public headers are included as "platform/<folder>/x.h" (the engine) or
+# "<folder>/x.h" under src (the game). Engine libraries export the repository root only and game
+# libraries add src/, so an engine file cannot include a game header: game -> platform, never back.
 # Static by default; with TABLERUN_SHARED_LIBS every library is shared, so the many test programs
 # share one copy of the code instead of each carrying all of it (the sanitizer build is large).
+# Every library is recorded: its component and asset types register from static initialisers, and
+# `tablerun_link_components` links all recorded libraries whole into a program.
 function(tablerun_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   if(TABLERUN_SHARED_LIBS)
@@ -40,7 +50,13 @@ function(tablerun_library name)
   else()
     add_library(${name} STATIC ${ARG_SOURCES})
   endif()
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  if(name MATCHES "^platform_")
+    set_property(GLOBAL APPEND PROPERTY TABLERUN_PLATFORM_LIBRARIES ${name})
+  else()
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TABLERUN_LIBRARIES ${name})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE tablerun_options ${ARG_PRIVATE_DEPS})
   if(TABLERUN_SANITIZE)
     target_link_libraries(${name} PUBLIC tablerun_sanitize_link)
@@ -72,31 +88,52 @@ function(tablerun_link_whole target)
   endforeach()
 endfunction()
 
-# tablerun_test(NAME SOURCES ... DEPS ... [WHOLE ...])
+# Links every library of the build whole (PLATFORM: the engine's only), so no program can miss a
+# component type that a scene names. Call it after the libraries are defined (app/, tests/, bench/
+# come after platform/ and src/).
+function(tablerun_link_components target)
+  cmake_parse_arguments(ARG "PLATFORM" "" "" ${ARGN})
+  if(ARG_PLATFORM)
+    get_property(libs GLOBAL PROPERTY TABLERUN_PLATFORM_LIBRARIES)
+  else()
+    get_property(libs GLOBAL PROPERTY TABLERUN_LIBRARIES)
+  endif()
+  tablerun_link_whole(${target} ${libs})
+endfunction()
+
+# tablerun_test(NAME SOURCES ... [DEPS ...])
+# A GoogleTest program. It links every library of the build (a test under tests/platform the
+# engine's only), so scenes and templates find every component type.
 find_package(GTest REQUIRED)
 function(tablerun_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;WHOLE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # Test files keep file-local fixtures and case tables under the same names, so each compiles alone.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE tablerun_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  if(ARG_WHOLE)
-    tablerun_link_whole(${name} ${ARG_WHOLE})
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/tests/platform/" engine_test)
+  if(engine_test EQUAL 0)
+    tablerun_link_components(${name} PLATFORM)
+  else()
+    tablerun_link_components(${name})
   endif()
   include(GoogleTest)
+  # One variable only: the discovered tests' properties take a single value each (a list would be
+  # split into further property names). The engine finds the game's assets on its own, and the
+  # sanitizer options come from the test script.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "TABLERUN_ASSETS=${CMAKE_SOURCE_DIR}/assets;TABLERUN_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+      PROPERTIES ENVIRONMENT "TABLERUN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # tablerun_bench(NAME SOURCES ... DEPS ...)
 find_package(benchmark QUIET)
 function(tablerun_bench name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;WHOLE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   if(NOT benchmark_FOUND)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tablerun_options ${ARG_DEPS} benchmark::benchmark)
-  if(ARG_WHOLE)
-    tablerun_link_whole(${name} ${ARG_WHOLE})
-  endif()
+  tablerun_link_components(${name})
 endfunction()

@@ -3,10 +3,13 @@
 # (for instance --scene Demo, --headless --frames 600).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/steps.sh
 
-./scripts/setup.sh
+step packages ./scripts/setup.sh
 
 build=build/play
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABLERUN_TESTS=OFF -DTABLERUN_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target tablerun
+# Only the game, optimised without debug information, in unity batches: quick to build, fast to run.
+step configure cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTABLERUN_UNITY=ON \
+  -DTABLERUN_TESTS=OFF -DTABLERUN_BENCH=OFF -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
+step build cmake --build "$build" -j "$(nproc)" --target tablerun
 exec "$build/app/tablerun" "$@"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/level/level_behaviour.h"
-#include "core/obstacles/timer_finish_obstacle.h"
+#include "core/level/controller/level_behaviour.h"
+#include "core/obstacles/finishes/timer_finish_obstacle.h"
 #include "level_harness.h"
 
 int main(int argc, char** argv) {

@@ -15,7 +15,6 @@ namespace platform::physics {
 
 namespace {
 
-bool Finite(const math::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 float CheckedSize(float value, const char* what) {
   if (!std::isfinite(value) || value < 0)
@@ -36,7 +35,7 @@ Collider::~Collider() {
 }
 
 void Collider::SetCenter(const math::Vector3& value) {
-  if (!Finite(value)) throw std::invalid_argument("Collider center must be a finite point");
+  if (!math::IsFinite(value)) throw std::invalid_argument("Collider center must be a finite point");
   center_ = value;
   ShapeChanged();
 }
@@ -71,7 +70,7 @@ void Collider::ReportBadField(const char* field, const std::string& problem) con
 }
 
 void Collider::OnAfterDeserialize() {
-  if (!Finite(center_)) {
+  if (!math::IsFinite(center_)) {
     ReportBadField("center", "is not a finite point; (0, 0, 0) is used");
     center_ = math::Vector3::zero();
   }
@@ -97,9 +96,9 @@ ShapeDesc BoxCollider::Describe() const {
 
 void BoxCollider::OnAfterDeserialize() {
   Collider::OnAfterDeserialize();
-  if (!Finite(size_) || size_.x < 0 || size_.y < 0 || size_.z < 0) {
+  if (!math::IsFinite(size_) || size_.x < 0 || size_.y < 0 || size_.z < 0) {
     ReportBadField("size", "must be finite and not negative; its absolute value is used");
-    size_ = Finite(size_) ? math::Vector3(std::fabs(size_.x), std::fabs(size_.y), std::fabs(size_.z)) : math::Vector3::one();
+    size_ = math::IsFinite(size_) ? math::Vector3(std::fabs(size_.x), std::fabs(size_.y), std::fabs(size_.z)) : math::Vector3::one();
   }
 }
 

@@ -14,7 +14,6 @@ namespace platform::physics {
 
 namespace {
 constexpr float kDegrees = 57.29577951308232f;
-bool Finite(const math::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
 
 HingeJoint::~HingeJoint() {
@@ -31,13 +30,13 @@ void HingeJoint::SetConnectedBody(Rigidbody* body) {
 }
 
 void HingeJoint::SetAnchor(const math::Vector3& value) {
-  if (!Finite(value)) throw std::invalid_argument("HingeJoint anchor must be a finite point");
+  if (!math::IsFinite(value)) throw std::invalid_argument("HingeJoint anchor must be a finite point");
   anchor_ = value;
   SetupChanged();
 }
 
 void HingeJoint::SetAxis(const math::Vector3& value) {
-  if (!Finite(value) || value.sqrMagnitude() < 1e-10f)
+  if (!math::IsFinite(value) || value.sqrMagnitude() < 1e-10f)
     throw std::invalid_argument("HingeJoint axis must be a finite, non-zero direction");
   axis_ = value;
   SetupChanged();
@@ -82,8 +81,8 @@ void HingeJoint::OnAfterDeserialize() {
   auto report = [&](const std::string& problem) {
     platform::core::Log::Error("HingeJoint on '" + gameObject().name() + "': " + problem);
   };
-  if (!Finite(axis_) || axis_.sqrMagnitude() < 1e-10f) report("axis must be a non-zero direction; x is used"), axis_ = {1, 0, 0};
-  if (!Finite(anchor_)) report("anchor must be a finite point; the origin is used"), anchor_ = {};
+  if (!math::IsFinite(axis_) || axis_.sqrMagnitude() < 1e-10f) report("axis must be a non-zero direction; x is used"), axis_ = {1, 0, 0};
+  if (!math::IsFinite(anchor_)) report("anchor must be a finite point; the origin is used"), anchor_ = {};
   if (!(spring_.spring >= 0) || !(spring_.damper >= 0) || !std::isfinite(spring_.targetPosition))
     report("spring needs a stiffness and damper of zero or more; the spring is switched off"), spring_ = {},
         useSpring_ = false;

@@ -14,10 +14,9 @@ namespace platform::physics {
 
 namespace {
 
-bool Finite(const math::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 void CheckVector(const math::Vector3& v, const char* what) {
-  if (!Finite(v)) throw std::invalid_argument(std::string("Rigidbody.") + what + " needs a finite vector");
+  if (!math::IsFinite(v)) throw std::invalid_argument(std::string("Rigidbody.") + what + " needs a finite vector");
 }
 
 math::Vector3 Factor(RigidbodyConstraints c, int shift) {

@@ -10,7 +10,7 @@
 
 #include "meta/setting_args.h"
 #include "platform/json/mapping.h"
-#include "utils/json/json_serializable.h"
+#include "corlune/json/json_serializable.h"
 #include "wrapper/ability_types.h"
 
 namespace game::meta {

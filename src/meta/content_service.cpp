@@ -8,7 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/engine/resources.h"
 #include "platform/tasks/waits.h"
-#include "utils/json/json_wrapper.h"
+#include "corlune/json/json_wrapper.h"
 
 namespace game::meta {
 

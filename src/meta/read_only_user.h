@@ -10,7 +10,7 @@
 
 #include "meta/content_records.h"
 #include "platform/json/mapping.h"
-#include "utils/json/json_serializable.h"
+#include "corlune/json/json_serializable.h"
 
 namespace game::meta {
 

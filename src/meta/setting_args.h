@@ -11,7 +11,7 @@
 
 #include "platform/engine/reflect.h"
 #include "platform/json/mapping.h"
-#include "utils/json/json_serializable.h"
+#include "corlune/json/json_serializable.h"
 
 namespace platform::physics {
 class PhysicMaterial;

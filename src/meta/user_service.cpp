@@ -16,8 +16,8 @@
 #include "platform/core/log.h"
 #include "platform/tasks/task.h"
 #include "utils/json/json_parallel.h"
-#include "utils/json/json_wrapper.h"
-#include "utils/tools/runtime_tools.h"
+#include "corlune/json/json_wrapper.h"
+#include "corlune/tools/runtime_tools.h"
 
 namespace game::meta {
 

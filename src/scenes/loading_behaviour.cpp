@@ -1,7 +1,7 @@
 #include "scenes/loading_behaviour.h"
 
 #include "platform/tween/tween.h"
-#include "utils/tweening/fade.h"
+#include "corlune/tweening/fade.h"
 
 namespace game::scenes {
 

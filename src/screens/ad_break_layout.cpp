@@ -1,10 +1,9 @@
 #include "screens/ad_break_layout.h"
 
+#include "core/table/ad_break_flag.h"
+
 namespace game::screens {
 
-platform::rx::ReactiveProperty<bool>& AdBreakLayout::IsEnable() {
-  static platform::rx::ReactiveProperty<bool> isEnable(false);
-  return isEnable;
-}
+platform::rx::ReactiveProperty<bool>& AdBreakLayout::IsEnable() { return obstacles::AdBreakFlag(); }
 
 }  // namespace game::screens

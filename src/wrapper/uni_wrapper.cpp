@@ -57,6 +57,12 @@ IConfigManager* UniWrapper::ConfigManager() {
   auto* p = providers();
   return p ? p->ConfigManager() : nullptr;
 }
+
+const PloverGameConfig& UniWrapper::GameConfig() {
+  if (IConfigManager* manager = ConfigManager()) return manager->GetConfig();
+  static const PloverGameConfig defaults{};
+  return defaults;
+}
 IGDPRManager* UniWrapper::GdprManager() {
   auto* p = providers();
   return p ? p->GdprManager() : nullptr;

@@ -30,6 +30,9 @@ class UniWrapper {
   static IAnalyticsManager* AnalyticsManager();
   static ILocalizationManager* LocalizationManager();
   static IConfigManager* ConfigManager();
+  /// The configuration in force: the configuration manager's once the wrapper has one, else the
+  /// built-in defaults.
+  static const PloverGameConfig& GameConfig();
   static IGDPRManager* GdprManager();
   static IRateUsManager* RateUsManager();
   static ::game::wrapper::InternetReachabilityManager* InternetReachabilityManager();

@@ -21,7 +21,7 @@
 #include "platform/physics/physics.h"
 #include "platform/sdk/plover.h"
 #include "platform/storage/preferences.h"
-#include "utils/json/json_wrapper.h"
+#include "corlune/json/json_wrapper.h"
 #include "wrapper/uni_wrapper.h"
 #include "wrapper/uni_wrapper_game_config.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/level/ball.h"
+#include "core/level/ball/ball.h"
 #include "platform/engine/scene_object.h"
 #include "platform/math/math.h"
 #include "platform/physics/colliders.h"

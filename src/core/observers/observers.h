@@ -3,7 +3,7 @@
 /// record, the floating score text, the combo display, the score counter's tween and the
 /// refresh interface. The observers' own effects are built on these.
 
-#include "core/observers/renew.h"
+#include "utils/adapters/renew.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/transform.h"

@@ -2,7 +2,7 @@
 
 #include "platform/engine/time.h"
 #include "utils/messages_view.h"
-#include "utils/tweening/fade.h"
+#include "corlune/tweening/fade.h"
 
 namespace game::scenes {
 

@@ -9,7 +9,7 @@
 #include "platform/tasks/scheduler.h"
 #include "platform/tasks/task.h"
 #include "platform/tasks/threading.h"
-#include "utils/json/json_wrapper.h"
+#include "corlune/json/json_wrapper.h"
 
 namespace game::utils {
 

@@ -20,7 +20,7 @@
 #include "platform/physics/physic_material.h"
 #include "platform/render/texture.h"
 #include "sound/audio_source_settings.h"
-#include "utils/json/json_wrapper.h"
+#include "corlune/json/json_wrapper.h"
 #include "wrapper/built_in_levels.h"
 #include "wrapper/uni_wrapper_game_config.h"
 

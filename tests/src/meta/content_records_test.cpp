@@ -16,7 +16,7 @@
 #include "meta/setting_args.h"
 #include "meta/shop_assets.h"
 #include "meta_fixture.h"
-#include "utils/json/json_wrapper.h"
+#include "corlune/json/json_wrapper.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "meta/user_service.h"
 #include "meta_fixture.h"
 #include "platform/core/log.h"
-#include "utils/json/json_wrapper.h"
+#include "corlune/json/json_wrapper.h"
 #include "wrapper/built_in_levels.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "meta_fixture.h"
 #include "platform/core/log.h"
 #include "platform/storage/file_system.h"
-#include "utils/json/json_wrapper.h"
+#include "corlune/json/json_wrapper.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "meta/read_only_user.h"
 #include "platform/json/json.h"
-#include "utils/json/json_wrapper.h"
+#include "corlune/json/json_wrapper.h"
 
 namespace {
 

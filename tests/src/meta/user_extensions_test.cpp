@@ -12,7 +12,7 @@
 
 #include "meta/errors.h"
 #include "meta/user_extensions.h"
-#include "utils/json/json_wrapper.h"
+#include "corlune/json/json_wrapper.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "meta/user_service.h"
 #include "meta_fixture.h"
 #include "platform/core/log.h"
-#include "utils/json/json_wrapper.h"
+#include "corlune/json/json_wrapper.h"
 #include "utils/messages_view.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/engine/scene_object.h"
 #include "platform/engine/time.h"
 #include "scenes/loading_behaviour.h"
-#include "../utils/tweening/tween_fixture.h"
+#include "../corlune/tweening/tween_fixture.h"
 
 namespace {
 

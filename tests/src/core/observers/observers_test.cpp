@@ -6,7 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/render/text_mesh.h"
-#include "../../utils/tweening/tween_fixture.h"
+#include "../../corlune/tweening/tween_fixture.h"
 
 namespace {
 

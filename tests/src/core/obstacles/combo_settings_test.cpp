@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/level/combo_settings.h"
+#include "core/table/combo_settings.h"
 #include "obstacle_fixture.h"
 #include "platform/core/log.h"
 #include "platform/math/random.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/level/enable_start_initialized.h"
-#include "core/level/level_records.h"
-#include "core/level/text_localization.h"
+#include "core/level/controller/enable_start_initialized.h"
+#include "core/table/level_records.h"
+#include "core/level/controller/text_localization.h"
 #include "obstacle_fixture.h"
 #include "utils/adapters/adapters.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "support/game_fixture.h"
-#include "core/obstacles/base_collision_obstacle.h"
-#include "core/obstacles/score_obstacle.h"
+#include "core/obstacles/base/base_collision_obstacle.h"
+#include "core/obstacles/base/score_obstacle.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/physics/physics.h"

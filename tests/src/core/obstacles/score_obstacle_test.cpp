@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/level/combo_settings.h"
+#include "core/table/combo_settings.h"
 #include "core/observers/observers.h"
 #include "obstacle_fixture.h"
 

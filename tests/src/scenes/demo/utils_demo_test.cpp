@@ -6,7 +6,7 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas.h"
 #include "utils/messages_view.h"
-#include "../../utils/tweening/tween_fixture.h"
+#include "../../corlune/tweening/tween_fixture.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 #include "platform/engine/scene_object.h"
 #include "platform/ui/text.h"
 #include "platform/ui/widgets.h"
+#include "core/observers/animator_adapter.h"
 #include "utils/adapters/adapters.h"
-#include "../tweening/tween_fixture.h"
+#include "../../corlune/tweening/tween_fixture.h"
 
 namespace {
 

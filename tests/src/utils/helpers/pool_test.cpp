@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../extensions/engine_fixture.h"
+#include "../../corlune/extensions/engine_fixture.h"
 #include "platform/engine/engine.h"
 
 namespace {

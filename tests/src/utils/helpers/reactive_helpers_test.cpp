@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "../extensions/engine_fixture.h"
+#include "../../corlune/extensions/engine_fixture.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/rx/reactive_property.h"

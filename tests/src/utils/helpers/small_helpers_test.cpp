@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../extensions/engine_fixture.h"
+#include "../../corlune/extensions/engine_fixture.h"
 #include "platform/engine/engine.h"
 #include "platform/math/random.h"
 #include "utils/helpers/axis.h"

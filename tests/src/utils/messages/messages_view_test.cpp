@@ -8,7 +8,7 @@
 #include "platform/ui/canvas.h"
 #include "utils/adapters/adapters.h"
 #include "utils/messages_view.h"
-#include "../tweening/tween_fixture.h"
+#include "../../corlune/tweening/tween_fixture.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "core/level/ball.h"
-#include "core/obstacles/finish_obstacle.h"
+#include "core/level/ball/ball.h"
+#include "core/obstacles/finishes/finish_obstacle.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_object.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ball_fixture.h"
-#include "core/level/camera_fitter.h"
-#include "core/level/finish_holder.h"
-#include "core/level/room_behaviour.h"
+#include "core/level/controller/camera_fitter.h"
+#include "core/level/ball/finish_holder.h"
+#include "core/table/room_behaviour.h"
 #include "platform/core/log.h"
 #include "platform/engine/application.h"
 #include "platform/math/rect.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ball_fixture.h"
-#include "core/level/ball_dressing.h"
+#include "core/level/ball/ball_dressing.h"
 #include "meta/read_only_user.h"
 #include "platform/render/gradient.h"
 #include "platform/render/line_renderer.h"

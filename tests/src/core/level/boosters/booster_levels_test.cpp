@@ -6,8 +6,8 @@
 #include <string>
 
 #include "boosters_fixture.h"
-#include "core/level/clone_booster.h"
-#include "core/level/launch_to_finish_booster.h"
+#include "core/level/boosters/clone_booster.h"
+#include "core/level/boosters/launch_to_finish_booster.h"
 #include "platform/physics/collider.h"
 
 namespace boosters_test {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "boosters_fixture.h"
-#include "core/level/levitate_obstacles_spawner.h"
-#include "core/obstacles/levitate_score.h"
+#include "core/level/boosters/levitate_obstacles_spawner.h"
+#include "core/obstacles/variants/levitate_score.h"
 #include "meta/db.h"
 #include "platform/physics/colliders.h"
 #include "platform/storage/preferences.h"

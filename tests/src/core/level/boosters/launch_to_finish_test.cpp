@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "boosters_fixture.h"
-#include "core/level/launch_to_finish_booster.h"
+#include "core/level/boosters/launch_to_finish_booster.h"
 #include "platform/engine/layers.h"
 
 namespace boosters_test {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "boosters_fixture.h"
-#include "core/level/clone_booster.h"
-#include "core/level/score_multiplier_booster.h"
-#include "core/level/speed_up_booster.h"
-#include "core/level/through_wall_booster.h"
+#include "core/level/boosters/clone_booster.h"
+#include "core/level/boosters/score_multiplier_booster.h"
+#include "core/level/boosters/speed_up_booster.h"
+#include "core/level/boosters/through_wall_booster.h"
 #include "platform/physics/collider.h"
 
 namespace boosters_test {

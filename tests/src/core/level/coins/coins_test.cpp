@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../controller/controller_fixture.h"
-#include "core/level/coins_obstacle_spawner.h"
-#include "core/obstacles/coin_obstacle.h"
+#include "core/obstacles/coins/coins_obstacle_spawner.h"
+#include "core/obstacles/coins/coin_obstacle.h"
 #include "meta/prefs_storage.h"
 #include "meta/read_only_user.h"
 #include "meta/shop_assets.h"
@@ -19,7 +19,7 @@
 #include "platform/math/random.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/transform.h"
-#include "utils/json/json_wrapper.h"
+#include "corlune/json/json_wrapper.h"
 
 namespace coins_test {
 namespace {

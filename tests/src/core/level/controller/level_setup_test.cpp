@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "controller_fixture.h"
-#include "core/level/touch_behaviour.h"
+#include "core/level/flippers/touch_behaviour.h"
 
 namespace controller_test {
 namespace {

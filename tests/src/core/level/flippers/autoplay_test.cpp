@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "core/level/flipper_autoplay.h"
+#include "core/level/flippers/flipper_autoplay.h"
 #include "flippers_fixture.h"
 
 namespace flippers_test {

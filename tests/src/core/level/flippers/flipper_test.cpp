@@ -7,7 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/level/ball.h"
+#include "core/level/ball/ball.h"
 #include "flippers_fixture.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_backend.h"

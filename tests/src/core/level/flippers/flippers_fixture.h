@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "support/game_fixture.h"
-#include "core/level/flipper_behaviour.h"
-#include "core/level/flipper_types.h"
-#include "core/level/touch_behaviour.h"
+#include "core/level/flippers/flipper_behaviour.h"
+#include "core/level/flippers/flipper_types.h"
+#include "core/level/flippers/touch_behaviour.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
@@ -23,7 +23,7 @@
 #include "platform/haptics/haptics.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
-#include "utils/json/json_wrapper.h"
+#include "corlune/json/json_wrapper.h"
 
 namespace flippers_test {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/level/touch_behaviour.h"
-#include "core/level/touch_rotation.h"
+#include "core/level/flippers/touch_behaviour.h"
+#include "core/level/flippers/touch_rotation.h"
 #include "flippers_fixture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

@@ -9,14 +9,14 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/level/ball.h"
-#include "core/level/flipper_autoplay.h"
-#include "core/level/camera_fitter.h"
-#include "core/level/level_behaviour.h"
-#include "core/level/room_behaviour.h"
-#include "core/level/spawn_target_behaviour.h"
-#include "core/level/touch_behaviour.h"
-#include "core/obstacles/finish_obstacle.h"
+#include "core/level/ball/ball.h"
+#include "core/level/flippers/flipper_autoplay.h"
+#include "core/level/controller/camera_fitter.h"
+#include "core/level/controller/level_behaviour.h"
+#include "core/table/room_behaviour.h"
+#include "core/table/spawn_target_behaviour.h"
+#include "core/level/flippers/touch_behaviour.h"
+#include "core/obstacles/finishes/finish_obstacle.h"
 #include "meta/db.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"

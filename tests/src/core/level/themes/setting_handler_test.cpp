@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/level/theme_path_points.h"
+#include "core/level/themes/theme_path_points.h"
 #include "core/observers/observers.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"

@@ -7,15 +7,15 @@
 #include <functional>
 #include <vector>
 
-#include "core/obstacles/score_obstacle.h"
+#include "core/obstacles/base/score_obstacle.h"
 #include "platform/core/log.h"
 #include "platform/engine/component.h"
 #include "platform/engine/field_traits.h"
 #include "platform/render/renderer.h"
-#include "core/level/setting_handler.h"
-#include "core/level/theme_lock.h"
+#include "core/level/themes/setting_handler.h"
+#include "core/table/theme_lock.h"
 #include "themes_fixture.h"
-#include "utils/tweening/tweeners.h"
+#include "corlune/tweening/tweeners.h"
 
 namespace themes_test {
 

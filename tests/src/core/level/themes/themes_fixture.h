@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/level/setting_handler.h"
+#include "core/level/themes/setting_handler.h"
 #include "support/game_fixture.h"
 #include "meta/setting_args.h"
 #include "platform/engine/engine.h"

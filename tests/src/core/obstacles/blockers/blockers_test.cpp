@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "../impulse/impulse_fixture.h"
-#include "core/obstacles/blocker_component.h"
-#include "core/obstacles/ice_behaviour.h"
-#include "core/obstacles/ice_blocker.h"
-#include "core/obstacles/impulse_obstacles.h"
+#include "core/obstacles/blockers/blocker_component.h"
+#include "core/obstacles/blockers/ice_behaviour.h"
+#include "core/obstacles/blockers/ice_blocker.h"
+#include "core/obstacles/impulse/impulse_obstacles.h"
 #include "platform/engine/reflect.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/serialization.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/obstacles/button_obstacle.h"
-#include "core/obstacles/composite_button_obstacle.h"
+#include "core/obstacles/buttons/button_obstacle.h"
+#include "core/obstacles/buttons/composite_button_obstacle.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/colliders.h"

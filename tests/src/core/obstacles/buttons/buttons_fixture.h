@@ -9,9 +9,9 @@
 
 #include "../obstacle_fixture.h"
 #include "button_group.h"
-#include "core/level/clone_booster.h"
-#include "core/obstacles/button_obstacle.h"
-#include "core/obstacles/composite_button_obstacle.h"
+#include "core/level/boosters/clone_booster.h"
+#include "core/obstacles/buttons/button_obstacle.h"
+#include "core/obstacles/buttons/composite_button_obstacle.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_backend.h"
 #include "platform/engine/layers.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "buttons_fixture.h"
-#include "core/obstacles/coin_obstacle.h"
+#include "core/obstacles/coins/coin_obstacle.h"
 #include "meta/sound_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "../../level/themes/themes_fixture.h"
-#include "core/obstacles/coin_obstacle.h"
-#include "core/obstacles/obstacle_reward.h"
+#include "core/obstacles/coins/coin_obstacle.h"
+#include "core/obstacles/buttons/obstacle_reward.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
@@ -98,7 +98,7 @@ TEST_F(RewardsTest, FollowsTheThemeThenParentsAndFreezesTheObjectThatStands) {
 
     engine::SceneObject& held = Obj(c.held);
     ASSERT_NE(reward.obstacle.get(), nullptr);
-    EXPECT_EQ(&reward.obstacle->gameObject(), &held);
+    EXPECT_EQ(&reward.obstacle->AsBehaviour().gameObject(), &held);
     EXPECT_EQ(original.assigned() && original.get() == &held, !c.withTemplate) << "the replaced object is gone";
     reward.SetParent(Obj("Hatch").transform());
     EXPECT_EQ(held.transform().parent(), &Obj("Hatch").transform());

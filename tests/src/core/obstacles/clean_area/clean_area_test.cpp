@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/obstacles/clean_area_obstacle.h"
+#include "core/obstacles/clean_area/clean_area_obstacle.h"
 #include "../obstacle_fixture.h"
 #include "platform/render/renderer.h"
 

@@ -1,6 +1,6 @@
 // Cables: drawing them as splines, measuring their world paths, and the ribbon that shows them.
 
-#include "core/obstacles/cable_factory.h"
+#include "core/obstacles/energy/cable_factory.h"
 #include "energy_fixture.h"
 #include "platform/render/spline_shape.h"
 

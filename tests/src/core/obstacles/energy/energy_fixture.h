@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/obstacles/base_rechargeable.h"
-#include "core/obstacles/generator_obstacle.h"
+#include "core/obstacles/energy/base_rechargeable.h"
+#include "core/obstacles/energy/generator_obstacle.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/transform.h"

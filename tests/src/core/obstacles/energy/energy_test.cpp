@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/obstacles/cable_factory.h"
-#include "core/obstacles/rotation_energy_obstacle.h"
+#include "core/obstacles/energy/cable_factory.h"
+#include "core/obstacles/energy/rotation_energy_obstacle.h"
 #include "energy_fixture.h"
 #include "platform/physics/rigidbody.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/obstacles/cable_factory.h"
+#include "core/obstacles/energy/cable_factory.h"
 #include "energy_fixture.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/serialization.h"

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "core/obstacles/button_mechanism_obstacle.h"
-#include "core/obstacles/mechanisms.h"
+#include "core/obstacles/energy/button_mechanism_obstacle.h"
+#include "core/obstacles/energy/mechanisms.h"
 #include "energy_fixture.h"
 #include "platform/physics/rigidbody.h"
 

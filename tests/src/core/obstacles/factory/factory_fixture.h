@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/level/ball.h"
-#include "core/obstacles/base_collision_obstacle.h"
-#include "core/obstacles/score_obstacle.h"
+#include "core/level/ball/ball.h"
+#include "core/obstacles/base/base_collision_obstacle.h"
+#include "core/obstacles/base/score_obstacle.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_object.h"

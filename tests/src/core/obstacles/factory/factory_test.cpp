@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/level/clone_booster.h"
-#include "core/obstacles/clone_obstacle.h"
-#include "core/obstacles/player_factory_obstacle.h"
-#include "core/obstacles/small_obstacles.h"
+#include "core/level/boosters/clone_booster.h"
+#include "core/obstacles/factory/clone_obstacle.h"
+#include "core/obstacles/factory/player_factory_obstacle.h"
+#include "core/obstacles/factory/small_obstacles.h"
 #include "factory_fixture.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"

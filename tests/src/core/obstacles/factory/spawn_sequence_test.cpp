@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/obstacles/spawn_sequence.h"
+#include "core/obstacles/factory/spawn_sequence.h"
 #include "factory_fixture.h"
 
 namespace factory_test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "finishes_fixture.h"
-#include "core/obstacles/bosses_finish_obstacle.h"
+#include "core/obstacles/finishes/bosses_finish_obstacle.h"
 #include "platform/core/log.h"
 
 namespace finishes_test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "finishes_fixture.h"
-#include "core/obstacles/crumbling_obstacle.h"
+#include "core/obstacles/finishes/crumbling_obstacle.h"
 #include "platform/core/log.h"
 #include "platform/engine/layers.h"
 

@@ -9,11 +9,11 @@
 
 #include "finishes_fixture.h"
 #include "support/level_scene.h"
-#include "core/level/clone_booster.h"
-#include "core/level/level_behaviour.h"
-#include "core/obstacles/crumbling_obstacle.h"
-#include "core/obstacles/invisible_finish_obstacle.h"
-#include "core/obstacles/timer_finish_obstacle.h"
+#include "core/level/boosters/clone_booster.h"
+#include "core/level/controller/level_behaviour.h"
+#include "core/obstacles/finishes/crumbling_obstacle.h"
+#include "core/obstacles/finishes/invisible_finish_obstacle.h"
+#include "core/obstacles/finishes/timer_finish_obstacle.h"
 #include "platform/engine/scene.h"
 #include "utils/helpers/scene_extensions.h"
 

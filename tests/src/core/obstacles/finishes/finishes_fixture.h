@@ -10,9 +10,9 @@
 
 #include "support/game_fixture.h"
 #include "support/real_ball.h"
-#include "core/level/ball.h"
-#include "core/obstacles/finish_obstacle.h"
-#include "core/obstacles/health_obstacle.h"
+#include "core/level/ball/ball.h"
+#include "core/obstacles/finishes/finish_obstacle.h"
+#include "core/obstacles/finishes/health_obstacle.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/time.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "finishes_fixture.h"
-#include "core/obstacles/timer_finish_obstacle.h"
+#include "core/obstacles/finishes/timer_finish_obstacle.h"
 #include "platform/core/log.h"
-#include "utils/tweening/tweeners.h"
+#include "corlune/tweening/tweeners.h"
 
 namespace finishes_test {
 namespace {

@@ -5,11 +5,11 @@
 #include <cctype>
 
 #include "finishes_fixture.h"
-#include "core/obstacles/clones_destroyable_obstacle.h"
-#include "core/obstacles/energy_records.h"
-#include "core/obstacles/generator_obstacle.h"
-#include "core/obstacles/invisible_finish_obstacle.h"
-#include "core/obstacles/rechargeable_finish_obstacle.h"
+#include "core/obstacles/finishes/clones_destroyable_obstacle.h"
+#include "core/table/energy_records.h"
+#include "core/obstacles/energy/generator_obstacle.h"
+#include "core/obstacles/finishes/invisible_finish_obstacle.h"
+#include "core/obstacles/finishes/rechargeable_finish_obstacle.h"
 #include "platform/core/log.h"
 #include "wrapper/localization_manager.h"
 #include "wrapper/uni_wrapper.h"

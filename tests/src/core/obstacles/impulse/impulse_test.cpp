@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/obstacles/cannon_obstacle.h"
-#include "core/obstacles/constant_speed_obstacle.h"
-#include "core/obstacles/impulse_obstacles.h"
-#include "core/obstacles/speed_up_collision_obstacle.h"
+#include "core/obstacles/impulse/cannon_obstacle.h"
+#include "core/obstacles/impulse/constant_speed_obstacle.h"
+#include "core/obstacles/impulse/impulse_obstacles.h"
+#include "core/obstacles/impulse/speed_up_collision_obstacle.h"
 #include "impulse_fixture.h"
 #include "platform/math/quaternion.h"
 

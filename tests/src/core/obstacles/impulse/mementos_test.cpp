@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/obstacles/mementos.h"
+#include "core/obstacles/impulse/mementos.h"
 #include "impulse_fixture.h"
 #include "platform/math/quaternion.h"
 

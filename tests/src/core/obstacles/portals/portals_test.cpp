@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/level/ball.h"
-#include "core/level/clone_booster.h"
-#include "core/level/level_behaviour.h"
-#include "core/obstacles/portal_obstacles.h"
+#include "core/level/ball/ball.h"
+#include "core/level/boosters/clone_booster.h"
+#include "core/level/controller/level_behaviour.h"
+#include "core/obstacles/portals/portal_obstacles.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/time.h"

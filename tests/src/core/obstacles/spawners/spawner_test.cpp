@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "../obstacle_fixture.h"
-#include "core/obstacles/spawn_factories.h"
-#include "core/level/theme_lock.h"
-#include "core/obstacles/spawner_obstacle.h"
+#include "core/obstacles/spawners/spawn_factories.h"
+#include "core/table/theme_lock.h"
+#include "core/obstacles/spawners/spawner_obstacle.h"
 #include "platform/core/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/time.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/obstacles/score_multiplier_obstacle.h"
+#include "core/obstacles/variants/score_multiplier_obstacle.h"
 #include "platform/render/text_mesh.h"
 #include "utils/adapters/adapters.h"
 #include "variants_fixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../obstacle_fixture.h"
-#include "core/level/ball.h"
+#include "core/level/ball/ball.h"
 #include "platform/physics/rigidbody.h"
 #include "support/real_ball.h"
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/observers/observers.h"
-#include "core/obstacles/coin_obstacle.h"
-#include "core/obstacles/destroyable_score_obstacle.h"
-#include "core/obstacles/health_collision_score_obstacle.h"
-#include "core/obstacles/levitate_score.h"
-#include "core/obstacles/multiple_trigger_score.h"
-#include "core/obstacles/once_score_obstacle.h"
+#include "core/obstacles/coins/coin_obstacle.h"
+#include "core/obstacles/variants/destroyable_score_obstacle.h"
+#include "core/obstacles/variants/health_collision_score_obstacle.h"
+#include "core/obstacles/variants/levitate_score.h"
+#include "core/obstacles/variants/multiple_trigger_score.h"
+#include "core/obstacles/variants/once_score_obstacle.h"
 #include "platform/render/camera.h"
 #include "variants_fixture.h"
 

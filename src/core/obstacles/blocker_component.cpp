@@ -1,3 +1,0 @@
-#include "core/obstacles/blocker_component.h"
-
-// The component lives in its header; this unit registers it with the library.

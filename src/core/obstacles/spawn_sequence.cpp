@@ -1,9 +1,0 @@
-#include "core/obstacles/spawn_sequence.h"
-
-namespace game::obstacles {
-
-// The two sequence kinds register with the engine from here.
-template class SpawnSequenceBehaviour<PlayerFactoryObstacle>;
-template class SpawnSequenceBehaviour<ScoreObstacle>;
-
-}  // namespace game::obstacles
