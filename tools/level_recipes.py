@@ -7,9 +7,9 @@ reaches it from below; keep the lower rooms lively, for that is where the ball s
 """
 
 from level_pieces import (BUMPER_CLUSTER, aims, arithmetic_gate, boss, bosses_finish, bumper, cannon,
-                          clone_factory, delayed_portal, destroyable, device_ref, energy_finish, energy_switch,
-                          extra_bar, gate, generator, iced_post, lock_corners, mechanism_group, mover, once_bar,
-                          one_room_frame, pair, portal, post, reflector, spawn_pattern, spawner, speed_lane,
+                          clone_factory, compose, delayed_portal, destroyable, device_ref, energy_finish,
+                          energy_switch, extra_bar, gate, generator, iced_post, lock_corners, mechanism_group, mover,
+                          once_bar, one_room_frame, pair, portal, post, reflector, spawn_pattern, spawner, speed_lane,
                           speed_strip, table, three_room_frame, timer_finish, trigger_row, two_room_frame, without)
 
 LEVELS = {}
@@ -23,9 +23,9 @@ def level(level_id, lock_score, *pieces):
         raise ValueError("level %s: %s" % (level_id, e)) from None
 
 
-# The cluster of posts in the lower room of the three-room tables and of 8-Lanes.
-def post_diamond(bottom_radius):
-    return [post(0, 10.0, 1, bottom_radius), pair(post(1.9, 12.8, 2, 0.7))]
+def lower_posts(bottom_radius):
+    """The posts at the foot of the lower room (the three-room tables, 8-Lanes, 9-Cannons)."""
+    return compose(post(0, 10.0, 1, bottom_radius), pair(post(1.9, 12.8, 2, 0.7)))
 
 
 UPPER_POSTS = pair(post(3.4, 29.0, 3, 0.65))     # either side of the lock of a two-room table
@@ -41,15 +41,14 @@ level("1-Intro", 20, one_room_frame(),
 # Level 2: a busy cluster of round targets in the lower room; shoulders turn the ball in under a
 # wide lock in the upper one.
 level("2-Bumpers", 30, two_room_frame(4.6),
-      BUMPER_CLUSTER, extra_bar(0, 20.3, 1.2, 0.4),
-      pair(post(3.4, 29.0, 3, 0.65)), lock_corners(34.0),
+      BUMPER_CLUSTER, extra_bar(0, 20.3, 1.2, 0.4), UPPER_POSTS, lock_corners(34.0),
       aims(12.0, 3.5))
 
 # Level 3: three rooms; a cluster of posts in the lower room, a row of gates (bars the ball
 # passes through, scoring) between lane dividers in the middle room, and the lock waiting in the
 # small top room over a pair of shoulders.
 level("3-Gates", 30, three_room_frame(),
-      *post_diamond(0.65), post(0, 15.6, 3, 0.75), pair(post(3.8, 15.0, 1, 0.55)),
+      lower_posts(0.65), post(0, 15.6, 3, 0.75), pair(post(3.8, 15.0, 1, 0.55)),
       extra_bar(0, 19.8, 1.2, 0.4), pair(post(2.6, 18.0, 2, 0.6)),
       gate(-3.8, 24.0, 2), gate(0, 24.0, 3), gate(3.8, 24.0, 2),
       lock_corners(37.5, button_height=0.9),
@@ -58,7 +57,7 @@ level("3-Gates", 30, three_room_frame(),
 # Level 8: two speed lanes either side of the middle carry a rising ball on towards the lock, a
 # speed strip between them pushes it on, and bumpers in the lower room kick it up the table.
 level("8-Lanes", 30, two_room_frame(-4.6),
-      *post_diamond(0.6), post(0, 15.6, 3, 0.75), pair(post(2.6, 18.0, 2, 0.6)),
+      lower_posts(0.6), post(0, 15.6, 3, 0.75), pair(post(2.6, 18.0, 2, 0.6)),
       pair(post(3.4, 29.5, 3, 0.6)), lock_corners(34.0),
       pair(speed_lane(2.3, 23.0)), speed_strip(0, 21.0, 2, 2500), pair(bumper(3.9, 14.8, 0.55, 70)),
       aims(12.0, 3.6))
@@ -66,7 +65,7 @@ level("8-Lanes", 30, two_room_frame(-4.6),
 # Level 9: a cannon in the middle of the lower room fires the ball at the lock; reflectors at the
 # sides send it back up, destroyable posts shrink as they are hit and once-only bars pay once.
 level("9-Cannons", 30, two_room_frame(4.6),
-      *post_diamond(0.6), pair(post(3.4, 29.5, 3, 0.6)), lock_corners(34.0),
+      lower_posts(0.6), pair(post(3.4, 29.5, 3, 0.6)), lock_corners(34.0),
       cannon(0, 16.2, 0.7), pair(reflector(4.0, 13.0, 0.5, 12, 70)), pair(destroyable(2.6, 18.6, 0.65, 6, 3)),
       pair(once_bar(4.2, 22.5, 5, 0.9, 0.35)),
       aims(14.0, 3.6))
@@ -75,7 +74,7 @@ level("9-Cannons", 30, two_room_frame(4.6),
 # a row of three triggers up the left side pays when passed in order, and a post in the lower room
 # is held in ice until the ball has broken it.
 level("12-Multiply", 40, three_room_frame(),
-      *post_diamond(0.65), pair(post(3.8, 15.0, 1, 0.55)), pair(post(2.6, 18.0, 2, 0.6)),
+      lower_posts(0.65), pair(post(3.8, 15.0, 1, 0.55)), pair(post(2.6, 18.0, 2, 0.6)),
       lock_corners(37.5, button_height=0.9),
       iced_post(0, 15.6, 0.55, 5, 3),
       arithmetic_gate(-3.8, 24.0, "+", 5), arithmetic_gate(0, 24.0, "x", 2), arithmetic_gate(3.8, 24.0, "+", 5),

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the first level scenes of the game from the compact table descriptions below
-(standard library only).
+"""Writes the level scenes of the game from the recipes of tools/level_recipes.py, which put each
+table together from the pieces of tools/level_pieces.py (standard library only).
 
-Run from the repository root:  python3 tools/make_level_scenes.py
+Run from the repository root:  python3 tools/make_level_scenes.py [--sectors] [--platform-only]
 It rewrites assets/Scenes/<level>.json for every level in LEVELS and the shared level assets
 under assets/Resources/Level/ (materials, flipper collision meshes, templates). The same input
 always gives the same bytes, so a re-run shows no change in a diff. A scene with energy cables
@@ -165,6 +165,13 @@ class Builder:
         return comp(type_name, **fields)
 
     @staticmethod
+    def attach(o, component):
+        """Adds `component` to the object `o`; nothing for None (a game type not written yet)."""
+        if component:
+            o.setdefault("components", []).append(component)
+        return o
+
+    @staticmethod
     def ref(o, component=None):
         r = {"ref": o["id"]}
         if component:
@@ -183,14 +190,54 @@ def theme(b, o, change, resource_type, mesh_owner=None):
     fields = {"changeType": change, "resourceType": resource_type}
     if mesh_owner is not None:
         fields["mesh"] = Builder.ref(mesh_owner, "MeshRenderer")
-    handler = b.game("SettingHandler", **fields)
-    if handler:
-        o.setdefault("components", []).append(handler)
-    return o
+    return b.attach(o, b.game("SettingHandler", **fields))
 
 
 def box_visual(size, mat):
     return [comp("MeshFilter", shape=1, size=r4(size)), comp("MeshRenderer", material=material(mat))]
+
+
+def post_mesh(b, radius, mat):
+    """The look of a post: a cylinder on a child, turned to stand up out of the floor."""
+    return b.obj("Mesh", rotation=[90, 0, 0],
+                 components=[comp("MeshFilter", shape=3, size=[radius * 2, 1.0, radius * 2], segments=28),
+                             comp("MeshRenderer", material=material(mat))])
+
+
+def text_mesh(text, size, outline="#1B2A4A", outline_width=2, font_size=48, colour="#FFFFFF"):
+    """Bold centred text with an outline."""
+    return comp("TextMesh", text=text, fontSize=font_size, characterSize=size, anchor=4, fontStyle=1, color=colour,
+                outlineWidth=outline_width, outlineColor=outline)
+
+
+def label(b, text, size, z, name="Label", extra=(), **style):
+    """A text over an object, `z` above its centre, turned to face the camera; `extra` are more
+    components for it (None for one not written yet)."""
+    return b.obj(name, position=[0, 0, z], rotation=[0, 180, 0], components=[text_mesh(text, size, **style), *extra])
+
+
+def score_collider(shape, trigger=False):
+    """The collider of a score target: a post of radius `shape` or a bar of half sizes `shape`;
+    `trigger` lets the ball pass through."""
+    if isinstance(shape, tuple):
+        w, h = shape
+        collider = comp("BoxCollider", size=r4([w * 2, h * 2, 1.2]), material=asset("PhysicMaterials/ScoreMaterial"))
+    else:
+        collider = comp("CapsuleCollider", radius=shape, height=3.0, direction=2,
+                        material=asset("PhysicMaterials/ScoreMaterial"))
+    if trigger:
+        collider["fields"]["isTrigger"] = True
+    return collider
+
+
+def score_body(b, shape, mat, trigger=False, flat=False):
+    """The collider and look of a post or a bar: (components, children), a post's mesh being a
+    child; `flat` draws a bar thin."""
+    collider = score_collider(shape, trigger)
+    if isinstance(shape, tuple):
+        w, h = shape
+        return [collider] + box_visual([w * 2, h * 2, 0.3 if flat else 1.0], mat), []
+    return [collider], [post_mesh(b, shape, mat)]
 
 
 def thick_outline(points, thickness):
@@ -241,9 +288,7 @@ def wall(b, name, points):
                                outline=[r4([-x, y]) for x, y in outline], cornerRadius=0),
                           comp("MeshRenderer", material=material("Wall"))],
               children=segments)
-    wb = b.game("WallBehaviour", meshRenderers=[Builder.ref(o, "MeshRenderer")])
-    if wb:
-        o["components"].append(wb)
+    b.attach(o, b.game("WallBehaviour", meshRenderers=[Builder.ref(o, "MeshRenderer")]))
     return theme(b, o, 1, "Wall", o)
 
 
@@ -288,6 +333,26 @@ def flipper_mesh_asset(side):
     return {"type": "MeshShape", "fields": {"vertices": vertices, "triangles": tris}}
 
 
+SECTOR_EDGES = (-0.15, 0.33, 0.66, 1.2)   # where the sectors' edges cross the blade, in blade lengths
+
+
+def sector_geometry(side):
+    """The aiming control of a flipper at rest, as screen offsets from its pivot: the main
+    point's sx offset (it stands SECTOR_DEPTH below the pivot) and, for every sector edge, the
+    point (sx, sy) over the blade at the height of a resting ball's centre. Seen from the main
+    point, the blade is cut into three sectors (outer, middle, inner third); a ball resting on one
+    is pushed towards the aim point that lies in the same sector, so the outer third shoots to its
+    own side and the inner third across the table."""
+    direction = 1 if side == "left" else -1          # the blade points to the table's middle
+    rest = math.radians(FLIPPER_REST)
+    main_dx = direction * math.cos(rest) * FLIPPER_LENGTH * 0.5
+    edges = []
+    for f in SECTOR_EDGES:
+        bx = direction * math.cos(rest) * FLIPPER_LENGTH * f
+        edges.append((bx, math.sin(rest) * abs(bx) + (BALL_RADIUS + 0.3) / math.cos(rest)))
+    return main_dx, edges
+
+
 def flipper(b, side, pivot, aims):
     sx, sy = pivot
     is_left = side == "left"
@@ -297,21 +362,11 @@ def flipper(b, side, pivot, aims):
                    components=[comp("MeshFilter", shape=6, size=[1, 1, 0.9], outline=outline),
                                comp("MeshRenderer", material=material("Flipper"))])
     theme(b, visual, 1, "Flipper", visual)
-    # The aiming control's sectors: seen from a main point far below the flipper, the blade is cut
-    # into three sectors (outer, middle, inner third); a ball resting on one is pushed towards the
-    # aim point that lies in the same sector, so the outer third shoots to its own side and the
-    # inner third across the table.
-    direction = 1 if is_left else -1
-    rest = math.radians(FLIPPER_REST)
-    blade_x = [direction * math.cos(rest) * FLIPPER_LENGTH * f for f in (-0.15, 0.33, 0.66, 1.2)]
-    main_dx = direction * math.cos(rest) * FLIPPER_LENGTH * 0.5
+    # The aiming control's points (see sector_geometry); positions are local to the turned
+    # flipper: local (x, y, z) = world (x, -z, y).
+    main_dx, edges = sector_geometry(side)
     main_point = b.obj("MainPoint", position=[-main_dx, 0, SECTOR_DEPTH])
-    fan = []
-    for k, bx in enumerate(blade_x):
-        # a point on the line from the main point through the blade, at the ball's height
-        px, py = bx, math.sin(rest) * abs(bx) + (BALL_RADIUS + 0.3) / math.cos(rest)
-        # positions are local to the turned flipper: local (x, y, z) = world (x, -z, y)
-        fan.append(b.obj("Sector%d" % k, position=[-px, 0, -py]))
+    fan = [b.obj("Sector%d" % k, position=[-px, 0, -py]) for k, (px, py) in enumerate(edges)]
     hinge_axis = [0, -1, 0] if is_left else [0, 1, 0]
     flipper_obj = b.obj(
         name, position=W(sx, sy, BALL_Z), rotation=[90, 0, 0], layer=LAYER_FLIPPER,
@@ -330,9 +385,7 @@ def flipper(b, side, pivot, aims):
                 sectorsPoints=[Builder.ref(f, "Transform") for f in fan],
                 soundSettings={"soundKey": {"key": "FlipperCollision"}, "hasOverrideAudioSettings": True,
                                "pitch": {"Min": 0.95, "Max": 1.05}, "volume": {"Min": 0.7, "Max": 0.9}})
-    if fb:
-        flipper_obj["components"].append(fb)
-    return flipper_obj
+    return b.attach(flipper_obj, fb)
 
 
 def target(b, index, t):
@@ -341,37 +394,17 @@ def target(b, index, t):
     sx, sy, score, shape, tag = t[:5]
     gate = len(t) > 5 and t[5] == "gate"
     mat = target_material(score, tag)
-    label = "" if tag == "CoreButton" else str(score)
-    if isinstance(shape, tuple):
-        w, h = shape
-        collider = comp("BoxCollider", size=r4([w * 2, h * 2, 1.2]), material=asset("PhysicMaterials/ScoreMaterial"))
-        if gate:
-            collider["fields"]["isTrigger"] = True
-        visual = box_visual([w * 2, h * 2, 1.0], mat)
-        text_size = 0.09 if min(w, h) > 0.3 else 0.07
-    else:
-        collider = comp("CapsuleCollider", radius=shape, height=3.0, direction=2,
-                        material=asset("PhysicMaterials/ScoreMaterial"))
-        visual = None
-        text_size = 0.1 * shape / 0.7
-    children = []
-    if visual is None:
-        children.append(b.obj("Mesh", rotation=[90, 0, 0],
-                              components=[comp("MeshFilter", shape=3, size=[shape * 2, 1.0, shape * 2], segments=28),
-                                          comp("MeshRenderer", material=material(mat))]))
-    if label:
-        children.append(b.obj("Label", position=[0, 0, 0.56], rotation=[0, 180, 0],
-                              components=[comp("TextMesh", text=label, fontSize=48, characterSize=text_size,
-                                               anchor=4, fontStyle=1, color="#FFFFFF", outlineWidth=2,
-                                               outlineColor="#1B2A4A")]))
-    comps = [collider] + (visual or [])
-    score_obstacle = b.game("ScoreObstacle", score=score, hasCombo=True, collisionType=2 if gate else 1,
-                            collisionLayers=PLAYER_MASK, HasCoinChance=True)
-    comps.append(score_obstacle)
-    comps.append(b.game("TextCollisionObserver"))
+    bar = isinstance(shape, tuple)
+    comps, children = score_body(b, shape, mat, trigger=gate)
+    if tag != "CoreButton":
+        text_size = (0.09 if min(shape) > 0.3 else 0.07) if bar else 0.1 * shape / 0.7
+        children.append(label(b, str(score), text_size, 0.56))
+    comps += [b.game("ScoreObstacle", score=score, hasCombo=True, collisionType=2 if gate else 1,
+                     collisionLayers=PLAYER_MASK, HasCoinChance=True),
+              b.game("TextCollisionObserver")]
     o = b.obj("Target%d_%s" % (index, score), position=W(sx, sy, 0.5), layer=LAYER_OBSTACLE, tag=tag,
               components=comps, children=children)
-    return theme(b, o, 1, mat, o if visual else children[0])
+    return theme(b, o, 1, mat, o if bar else children[0])
 
 
 SCORE_KINDS = ("ScoreObstacle", "SpeedUpCollisionObstacle", "DestroyableScoreObstacle", "OnceScoreObstacle",
@@ -418,12 +451,10 @@ def resolve_devices(b, node):
 
 def device_label(b, text, size, gate_label=False):
     """A label over a device; a gate's label has the text adapters the gate rewrites it through."""
-    label = b.obj("Label", position=[0, 0, 0.62], rotation=[0, 180, 0],
-                  components=[comp("TextMesh", text=text, fontSize=48, characterSize=size, anchor=4, fontStyle=1,
-                                   color="#FFFFFF", outlineWidth=2, outlineColor="#1B2A4A")])
+    o = label(b, text, size, 0.62)
     if gate_label and "TextAdapterBehaviour" in b.available and "StyledTextAdapter" in b.available:
-        label["components"] += [comp("StyledTextAdapter"), comp("TextAdapterBehaviour")]
-    return label
+        o["components"] += [comp("StyledTextAdapter"), comp("TextAdapterBehaviour")]
+    return o
 
 
 def device(b, index, d):
@@ -466,32 +497,16 @@ def device(b, index, d):
         children += volumes
         fields["triggers"] = [Builder.ref(v, "BoxCollider") for v in volumes]
         fields.pop("collisionType")
-    elif shape is None:
-        pass
-    elif isinstance(shape, tuple):
-        w, h = shape
-        collider = comp("BoxCollider", size=r4([w * 2, h * 2, 1.2]), material=asset("PhysicMaterials/ScoreMaterial"))
-        if trigger:
-            collider["fields"]["isTrigger"] = True
-        comps += [collider] + box_visual([w * 2, h * 2, 0.3 if trigger else 1.0], mat)
-    else:
-        collider = comp("CapsuleCollider", radius=shape, height=3.0, direction=2,
-                        material=asset("PhysicMaterials/ScoreMaterial"))
-        if trigger:
-            collider["fields"]["isTrigger"] = True
-        comps.append(collider)
-        children.append(b.obj("Mesh", rotation=[90, 0, 0],
-                              components=[comp("MeshFilter", shape=3, size=[shape * 2, 1.0, shape * 2], segments=28),
-                                          comp("MeshRenderer", material=material(mat))]))
+    elif shape is not None:
+        comps, children = score_body(b, shape, mat, trigger, flat=trigger)
     if d.get("kinematic"):
         comps.append(comp("Rigidbody", isKinematic=True, useGravity=False))
-    label = None
     if d.get("label"):
         is_gate = kind == "ScoreMultiplierObstacle"
-        label = device_label(b, d["label"], d.get("labelSize", 0.09), is_gate)
-        children.append(label)
-        if is_gate and len(label["components"]) > 1:
-            fields["textAdapterBehaviour"] = Builder.ref(label, "TextAdapterBehaviour")
+        text = device_label(b, d["label"], d.get("labelSize", 0.09), is_gate)
+        children.append(text)
+        if is_gate and len(text["components"]) > 1:
+            fields["textAdapterBehaviour"] = Builder.ref(text, "TextAdapterBehaviour")
     for k, sub in enumerate(d.get("children", ())):
         child = device(b, k, sub)
         if child is not None:
@@ -501,19 +516,16 @@ def device(b, index, d):
               rotation=[0, 0, -d.get("turn", 0)] if d.get("turn") else None,
               layer=d.get("layer", LAYER_OBSTACLE), tag=d.get("tag"), components=comps, children=children)
     if d.get("ice") and "BlockerComponent" in b.available:
-        o.setdefault("components", []).append(comp("BlockerComponent",
-                                    Blocker={"type": "IceBlocker", "fields": {"DestroyCount": d["ice"]}}))
+        b.attach(o, comp("BlockerComponent", Blocker={"type": "IceBlocker", "fields": {"DestroyCount": d["ice"]}}))
         fields["blocker"] = Builder.ref(o, "BlockerComponent")
     main = b.game(kind, **fields)
     if main is None:
         return None
-    o.setdefault("components", []).append(main)
+    b.attach(o, main)
     if d.get("id"):
         b.named[d["id"]] = o
     if kind in SCORE_KINDS:
-        observer = b.game("TextCollisionObserver")
-        if observer:
-            o["components"].append(observer)
+        b.attach(o, b.game("TextCollisionObserver"))
     if mat.startswith("Target") and comps:
         theme(b, o, 1, mat, o if isinstance(shape, tuple) else children[0])
     return o
@@ -533,18 +545,14 @@ def finish(b, desc, lock_score, width=3.2, kind="lock", duration=90):
     side = round(width / 2 + 0.25, 4)
     top = round(width + 0.9, 4)
     timer = kind == "timer"
-    text = b.obj("ScoreText", position=[0, 0, 0.75], rotation=[0, 180, 0],
-                 components=[comp("TextMesh", text="0" if timer else str(lock_score), fontSize=64,
-                                  characterSize=0.12, anchor=4, fontStyle=1, color="#FFFFFF", outlineWidth=3,
-                                  outlineColor="#5A0F1A"),
-                             None if timer else b.game("TextScoreDataObserver")])
+    text = label(b, "0" if timer else str(lock_score), 0.12, 0.75, name="ScoreText",
+                 extra=[None if timer else b.game("TextScoreDataObserver")],
+                 outline="#5A0F1A", outline_width=3, font_size=64)
     finish_fields = {"scoreReactive": lock_score, "delayAnimation": 0.3, "hasShake": True}
     children = [text]
     if timer:
         # The countdown over the lock; the texts sit in one block that follows the camera.
-        timer_text = b.obj("TimerText", position=[0, 0, 0.75], rotation=[0, 180, 0],
-                           components=[comp("TextMesh", text="01:30", fontSize=64, characterSize=0.1, anchor=4,
-                                            fontStyle=1, color="#FFFFFF", outlineWidth=3, outlineColor="#1B2A4A")])
+        timer_text = label(b, "01:30", 0.1, 0.75, name="TimerText", outline_width=3, font_size=64)
         timer_parent = b.obj("Timer", position=[0, 1.9, 0], children=[timer_text])
         block = b.obj("ScoreBlock", children=[text, timer_parent])
         children = [block]
@@ -566,25 +574,16 @@ def finish(b, desc, lock_score, width=3.2, kind="lock", duration=90):
         lock["components"][0]["fields"]["material"] = asset("PhysicMaterials/WallMaterial")
     theme(b, lock, 1, "Lock", lock)
     # The holder: a frame around the lock that breaks away when the level is won.
-    pieces = [
-        b.obj("PieceLeft", position=[side, 0.1, 0], layer=LAYER_WALLS,
-              components=[comp("BoxCollider", size=[0.4, 2.0, 1.4], material=asset("PhysicMaterials/WallMaterial"))]
-              + box_visual([0.4, 2.0, 1.2], "Holder")),
-        b.obj("PieceRight", position=[-side, 0.1, 0], layer=LAYER_WALLS,
-              components=[comp("BoxCollider", size=[0.4, 2.0, 1.4], material=asset("PhysicMaterials/WallMaterial"))]
-              + box_visual([0.4, 2.0, 1.2], "Holder")),
-        b.obj("PieceTop", position=[0, 1.0, 0], layer=LAYER_WALLS,
-              components=[comp("BoxCollider", size=[top, 0.4, 1.4], material=asset("PhysicMaterials/WallMaterial"))]
-              + box_visual([top, 0.4, 1.2], "Holder")),
-    ]
-    for p in pieces:
-        theme(b, p, 1, "Holder", p)
+    pieces = []
+    for name, position, w, h in (("PieceLeft", [side, 0.1, 0], 0.4, 2.0), ("PieceRight", [-side, 0.1, 0], 0.4, 2.0),
+                                 ("PieceTop", [0, 1.0, 0], top, 0.4)):
+        piece = b.obj(name, position=position, layer=LAYER_WALLS,
+                      components=[comp("BoxCollider", size=[w, h, 1.4], material=asset("PhysicMaterials/WallMaterial"))]
+                      + box_visual([w, h, 1.2], "Holder"))
+        pieces.append(theme(b, piece, 1, "Holder", piece))
     holder = b.obj("HolderLock", position=W(sx, sy, 0.6), children=[lock] + pieces)
-    hl = b.game("HolderLock", isAnimation=False, destroyParticle=asset("Level/Particles/PieceBurst"),
-                pieces=[Builder.ref(p) for p in pieces])
-    if hl:
-        holder["components"] = [hl]
-    return holder
+    return b.attach(holder, b.game("HolderLock", isAnimation=False, destroyParticle=asset("Level/Particles/PieceBurst"),
+                                   pieces=[Builder.ref(p) for p in pieces]))
 
 
 def boss(b, index, d):
@@ -593,9 +592,7 @@ def boss(b, index, d):
     parts that fall off as its health goes."""
     sx, sy = d["at"]
     r = d.get("shape", 0.7)
-    children = [b.obj("Mesh", rotation=[90, 0, 0],
-                      components=[comp("MeshFilter", shape=3, size=[r * 2, 1.0, r * 2], segments=28),
-                                  comp("MeshRenderer", material=material("Boss"))])]
+    children = [post_mesh(b, r, "Boss")]
     parts = []
     for k in range(d.get("crumble", 0)):
         a = math.radians(90 + (k - (d["crumble"] - 1) / 2) * 32)
@@ -603,19 +600,13 @@ def boss(b, index, d):
                            rotation=[0, 0, round(90 - math.degrees(a), 4)],
                            components=box_visual([0.3, 0.45, 0.3], "Crown")))
     children += parts
-    children.append(b.obj("Label", position=[0, 0, 0.56], rotation=[0, 180, 0],
-                          components=[comp("TextMesh", text="BOSS", fontSize=48, characterSize=0.06, anchor=4,
-                                           fontStyle=1, color="#FFFFFF", outlineWidth=2, outlineColor="#5A0F1A")]))
+    children.append(label(b, "BOSS", 0.06, 0.56, outline="#5A0F1A"))
     o = b.obj("Boss%d" % index, position=W(sx, sy, 0.5), layer=LAYER_LOCK,
-              components=[comp("CapsuleCollider", radius=r, height=3.0, direction=2,
-                               material=asset("PhysicMaterials/ScoreMaterial")),
-                          b.game("HealthObstacle", health=d.get("health", 100))],
+              components=[score_collider(r), b.game("HealthObstacle", health=d.get("health", 100))],
               children=children)
     if parts:
-        crumbling = b.game("CrumblingObstacle", stagePercents=0.6, hasPhysical=True,
-                           parts=[Builder.ref(p, "MeshRenderer") for p in parts])
-        if crumbling:
-            o["components"].append(crumbling)
+        b.attach(o, b.game("CrumblingObstacle", stagePercents=0.6, hasPhysical=True,
+                           parts=[Builder.ref(p, "MeshRenderer") for p in parts]))
     return o
 
 
@@ -624,21 +615,13 @@ def sector_report(level_id, desc):
     lines = []
     aims = [(-x, y) for x, y in desc["aims"]]            # world x, y
     for side, pivot_sx in (("left", -PIVOT_X), ("right", PIVOT_X)):
-        direction = 1 if side == "left" else -1
-        rest = math.radians(FLIPPER_REST)
         pw = (-pivot_sx, PIVOT_Y)
-        main_dx = direction * math.cos(rest) * FLIPPER_LENGTH * 0.5
+        main_dx, edges = sector_geometry(side)
         m = (pw[0] - main_dx, pw[1] - SECTOR_DEPTH)
-        pts = []
-        for f in (-0.15, 0.33, 0.66, 1.2):
-            bx = direction * math.cos(rest) * FLIPPER_LENGTH * f
-            by = math.sin(rest) * abs(bx) + (BALL_RADIUS + 0.3) / math.cos(rest)
-            pts.append((pw[0] - bx, pw[1] + by))
-        pts.sort(key=lambda q: -q[0])
+        pts = sorted(((pw[0] - bx, pw[1] + by) for bx, by in edges), key=lambda q: -q[0])
 
         def angle(q):
-            return math.degrees(math.atan2(abs(q[1] - m[1]), 0) if False else math.acos(
-                (q[0] - m[0]) / math.hypot(q[0] - m[0], q[1] - m[1])))
+            return math.degrees(math.acos((q[0] - m[0]) / math.hypot(q[0] - m[0], q[1] - m[1])))
         for i in range(len(pts) - 1):
             a1, a2 = angle(pts[i]), angle(pts[i + 1])
             chosen = None
@@ -679,11 +662,8 @@ def build_level(level_id, desc, available):
     for i, (sx, sy) in enumerate(desc["spawns"]):
         room_objs.append(b.obj("SpawnTarget%d" % i, position=W(sx, sy, BALL_Z),
                                components=[b.game("SpawnTargetBehaviour")]))
-    if "RoomBehaviour" in available:
-        for o in room_objs[:len(rooms)]:
-            o["components"].append(comp("RoomBehaviour", roomSize=Builder.ref(o, "BoxCollider")))
-    else:
-        b.missing.add("RoomBehaviour")
+    for o in room_objs[:len(rooms)]:
+        b.attach(o, b.game("RoomBehaviour", roomSize=Builder.ref(o, "BoxCollider")))
     objects.append(b.obj("Rooms", children=room_objs))
 
     # Floor: one slab under the whole table, with a lighter line down each room's middle.
@@ -719,28 +699,19 @@ def build_level(level_id, desc, available):
         objects.append(b.obj("Bosses", children=[boss(b, i, d) for i, d in enumerate(desc["bosses"])]))
 
     bx, by = desc["ball"]
-    score_text = b.obj("ScoreText", position=[0, 0, 0.6], rotation=[0, 180, 0],
-                       components=[comp("TextMesh", text="0", fontSize=48, characterSize=0.09, anchor=4, fontStyle=1,
-                                        color="#FFFFFF", outlineWidth=3, outlineColor="#1B2A4A")])
+    score_text = label(b, "0", 0.09, 0.6, name="ScoreText", outline_width=3)
     ball = b.obj("Player", position=W(bx, by, BALL_Z), layer=LAYER_PLAYER, tag="Player",
                  components=[comp("Rigidbody", mass=BALL_MASS, drag=0, angularDrag=0.05, constraints=4,
                                   maxAngularVelocity=50),
                              comp("SphereCollider", radius=BALL_RADIUS, material=asset("PhysicMaterials/PlayerMaterial")),
                              comp("MeshFilter", shape=2, size=[BALL_RADIUS * 2] * 3, segments=32),
-                             comp("MeshRenderer", material=material("Ball")),
-                             b.game("PlayerBehaviour")],
+                             comp("MeshRenderer", material=material("Ball"))],
                  children=[score_text])
-    if ball["components"][-1]["type"] == "PlayerBehaviour":
-        ball["components"][-1]["fields"] = {
-            "rigidbody": Builder.ref(ball, "Rigidbody"),
-            "collider": Builder.ref(ball, "SphereCollider"),
-            "scoreCounter": Builder.ref(score_text, "TextMesh"),
-            "mesh": Builder.ref(ball, "MeshRenderer"),
-            "destroyParticle": asset("Level/Particles/PieceBurst"),
-            "rewardText": asset("Level/RewardText"),
-            "wallParticle": asset("Level/Particles/WallSparks"),
-            "cameraDirection": [0, 0, -1],
-        }
+    b.attach(ball, b.game("PlayerBehaviour", rigidbody=Builder.ref(ball, "Rigidbody"),
+                          collider=Builder.ref(ball, "SphereCollider"),
+                          scoreCounter=Builder.ref(score_text, "TextMesh"), mesh=Builder.ref(ball, "MeshRenderer"),
+                          destroyParticle=asset("Level/Particles/PieceBurst"), rewardText=asset("Level/RewardText"),
+                          wallParticle=asset("Level/Particles/WallSparks"), cameraDirection=[0, 0, -1]))
     objects.append(theme(b, ball, 0, "Player"))
     return {"objects": resolve_devices(b, objects)}, b.missing
 
@@ -749,13 +720,24 @@ def build_level(level_id, desc, available):
 # Shared assets.
 
 
+def material_asset(colour, shader=0):
+    """A material of one colour; shader 2 (see-through) draws after the solid ones."""
+    return {"type": "Material", "fields": {"color": colour, "shader": shader,
+                                           "renderQueue": 3000 if shader == 2 else 2000}}
+
+
+def mesh_part(part_id, name, position, shape, size, mat):
+    """A child object of a template, drawn as one primitive `shape` of `size`."""
+    return {"id": part_id, "name": name, "transform": {"position": position},
+            "components": [comp("MeshFilter", shape=shape, size=size), comp("MeshRenderer", material=material(mat))]}
+
+
 def shared_assets(available=None):
     files = {}
     if available is None:
         available = declared_components()
     for name, (colour, shader) in COLOURS.items():
-        fields = {"color": colour, "shader": shader, "renderQueue": 2000 if shader != 2 else 3000}
-        files["Level/Materials/%s.json" % name] = {"type": "Material", "fields": fields}
+        files["Level/Materials/%s.json" % name] = material_asset(colour, shader)
     for side in ("left", "right"):
         name = "FlipperLeft" if side == "left" else "FlipperRight"
         files["Level/Meshes/%s.json" % name] = flipper_mesh_asset(side)
@@ -775,18 +757,10 @@ def shared_assets(available=None):
     files["Level/TutorialHand.json"] = {"objects": [{
         "id": 1, "name": "TutorialHand",
         "children": [{"id": 6, "name": "Visual", "transform": {"rotation": [0, 180, 0]}, "children": [
-            {"id": 2, "name": "Palm", "transform": {"position": [0, -0.55, 0]},
-             "components": [comp("MeshFilter", shape=1, size=[0.9, 0.8, 0.3]),
-                            comp("MeshRenderer", material=material("HandSkin"))]},
-            {"id": 3, "name": "Finger", "transform": {"position": [0.22, 0.05, 0]},
-             "components": [comp("MeshFilter", shape=4, size=[0.26, 0.95, 0.26]),
-                            comp("MeshRenderer", material=material("HandSkin"))]},
-            {"id": 4, "name": "Cuff", "transform": {"position": [0, -1.05, 0]},
-             "components": [comp("MeshFilter", shape=1, size=[1.0, 0.3, 0.35]),
-                            comp("MeshRenderer", material=material("HandCuff"))]},
-            {"id": 5, "name": "Label", "transform": {"position": [0, -1.6, 0]},
-             "components": [comp("TextMesh", text="TAP", fontSize=48, characterSize=0.08, anchor=4, fontStyle=1,
-                                 color="#FFFFFF", outlineWidth=2, outlineColor="#1B2A4A")]},
+            mesh_part(2, "Palm", [0, -0.55, 0], 1, [0.9, 0.8, 0.3], "HandSkin"),
+            mesh_part(3, "Finger", [0.22, 0.05, 0], 4, [0.26, 0.95, 0.26], "HandSkin"),
+            mesh_part(4, "Cuff", [0, -1.05, 0], 1, [1.0, 0.3, 0.35], "HandCuff"),
+            {"id": 5, "name": "Label", "transform": {"position": [0, -1.6, 0]}, "components": [text_mesh("TAP", 0.08)]},
         ]}]}]}
     # The score targets spawners put on the table (a post of score 2 and one of score 3).
     for score in (2, 3):
@@ -797,8 +771,7 @@ def shared_assets(available=None):
     # The text that flies from the ball to the finish with the score it spends.
     files["Level/RewardText.json"] = {"objects": [{
         "id": 1, "name": "RewardText",
-        "components": [comp("TextMesh", text="+0", fontSize=48, characterSize=0.1, anchor=4, fontStyle=1,
-                            color="#FFE14D", outlineWidth=3, outlineColor="#5A0F1A")]}]}
+        "components": [text_mesh("+0", 0.1, outline="#5A0F1A", outline_width=3, colour="#FFE14D")]}]}
     # Sparks where the ball hits a wall at a steep angle.
     files["Level/Particles/WallSparks.json"] = {"objects": [{
         "id": 1, "name": "WallSparks",
