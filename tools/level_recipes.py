@@ -98,7 +98,7 @@ level("4-Portals", 30, two_room_frame(4.6),
 # room, and to one up in the upper room. A spawner keeps putting targets up beside the middle.
 level("10-Energy", 30, two_room_frame(-4.6),
       without(BUMPER_CLUSTER, (-1.8, 12.6), (1.8, 12.6), (-3.6, 15.2), (0, 15.2), (3.6, 15.2)),
-      post(-3.4, 29.0, 3, 0.65), lock_corners(34.0), post(3.6, 15.2, 1, 0.6),
+      post(-3.4, 29.0, 3, 0.65), lock_corners(34.0), post(3.6, 15.2, 1, 0.6),   # last: a name is a place in the list
       generator("gen0", 0, 15.2, 0.8, 0, charges=[device_ref("gen1", "GeneratorObstacle"),
                                                    device_ref("gen2", "GeneratorObstacle")]),
       generator("gen1", -3.6, 15.2, 0.6, 4, charges=[device_ref("switch", "ButtonMechanismObstacle")]),
