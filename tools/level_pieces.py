@@ -229,39 +229,41 @@ def _device(kind, sx, sy, shape, mat, **keys):
 
 
 def speed_lane(sx, sy, w=0.55, h=2.0):
-    """A lane that carries a ball passing through it up the table at a constant speed."""
+    """A speed lane: a ball inside it keeps one speed up the table (the speed it came in with)."""
     return _device("ConstantSpeedObstacle", sx, sy, (w, h), "Lane", trigger=True,
                    fields={"axis": 1, "collisionType": 14})
 
 
 def speed_strip(sx, sy, score, impulse, w=1.1, h=0.3):
-    """A strip that pushes a ball passing over it on up the table, scoring."""
+    """A speed strip: a ball moving up the table over it scores and is pushed on by `impulse`."""
     return _device("SpeedUpCollisionObstacle", sx, sy, (w, h), "Strip", trigger=True, score=score,
                    label=str(score), labelSize=0.07, fields={"axis": 1, "impulse": impulse})
 
 
 def bumper(sx, sy, radius, impulse, angle=0):
-    """A post that kicks the ball off in the direction `angle` (degrees from up the table)."""
+    """A bumper: a post that kicks the ball up the table turned by `angle` degrees."""
     return _device("DirectionCollisionObstacle", sx, sy, radius, "Bumper",
                    fields={"axis": 2, "angle": angle, "impulse": impulse})
 
 
 def reflector(sx, sy, radius, turn, impulse):
-    """A post that sends the ball off at its own fixed angle: up the table turned by `turn`
-    degrees (counter-clockwise on the screen)."""
+    """A reflector: a post that stops the ball and sends it off along its own up, which is up the
+    table turned by `turn` degrees (counter-clockwise on the screen)."""
     return _device("FixAnglesReflectObstacle", sx, sy, radius, "Reflector", turn=turn,
                    fields={"angle": 0, "impulse": impulse})
 
 
 def cannon(sx, sy, radius, sector=(-6, 6), impulse=36):
-    """A cannon that takes the ball in, swings within `sector` (degrees) and fires it up."""
+    """A cannon: swallows the ball and fires it up the table in a random direction within
+    `sector` (degrees either side of up)."""
     return _device("CannonObstacle", sx, sy, radius, "Cannon", trigger=True,
                    fields={"sector": {"Start": sector[0], "End": sector[1]}, "impulse": impulse, "forceMode": 3,
                            "exitDelay": 0.4, "enterDuration": 0.25, "lockDuration": 1.5})
 
 
 def destroyable(sx, sy, radius, score, divider_count):
-    """A post that shrinks as it is hit and goes once its score is spent."""
+    """A post that takes `divider_count` hits, losing part of its score and shrinking with
+    each; the last one breaks it."""
     return _device("DestroyableScoreObstacle", sx, sy, radius, target_material(score, None), score=score,
                    label=str(score), fields={"countDivider": divider_count})
 
@@ -297,15 +299,17 @@ def trigger_row(sx, sy, score, heights, w=0.7, h=0.2):
 
 
 def portal(sx, sy, radius, exit=False):
-    """One end of a pair of portals that carries every ball on the table across at once."""
+    """One end of a pair of portals, which carries every real ball on the table across at once.
+    A portal links itself to the first free exit after it among the devices: list the entry,
+    then its exit."""
     keys = {"tag": "PortalExit"} if exit else {}
     return _device("PortalCollisionObstacle", sx, sy, radius, "PortalExit" if exit else "Portal", trigger=True,
                    fields={"delay": 1.0, "takeAllPlayers": True, "canMoveByZ": True, "delayToExit": 0.8}, **keys)
 
 
 def delayed_portal(sx, sy, radius, push_sy, force, exit=False):
-    """One end of a pair of portals that holds the ball a moment and lets it out pushed along
-    `push_sy` (1 up the table, -1 down) by `force`."""
+    """One end of a pair of portals that keeps the ball hidden a moment and lets it out pushed
+    along `push_sy` (1 up the table, -1 down) by `force`; listed like portal()."""
     keys = {"tag": "PortalExit"} if exit else {}
     return _device("DelayedWithImpulsePortalObstacle", sx, sy, radius, "PortalExit" if exit else "Portal",
                    trigger=True, fields={"delay": 0.6, "takeAllPlayers": False, "canMoveByZ": True, "axis": 3,
@@ -314,7 +318,8 @@ def delayed_portal(sx, sy, radius, push_sy, force, exit=False):
 
 
 def clone_factory(sx, sy, radius, clones, clone_score):
-    """A post whose first `clones` strikes each make a clone ball carrying `clone_score`."""
+    """A ball factory: a post whose first `clones` strikes each make a clone ball carrying
+    `clone_score`."""
     return _device("PlayerFactoryObstacle", sx, sy, radius, "Target3", label="x%d" % clones,
                    fields={"playerPrefab": {"asset": "Settings/RealZorbel/Player"}, "countPlayers": clones,
                            "startCloneScore": clone_score, "delayBetweenCollision": 0.15})
