@@ -17,10 +17,10 @@ A table description is a dict that tools/make_level_scenes.py turns into a scene
   aims         [(sx, sy)] the points the flippers' sectors shoot at
 
 Every function here returns a piece: such a dict with some of those keys. `table` joins the
-pieces in the order given: lists add up (so the order of the pieces is the order of the objects
-in the scene, and of their names and ids), any other value is replaced by a later piece (so a
-recipe can move the lock its frame put in place). Points are screen coordinates (sx to the right
-of the screen, sy up the table).
+pieces in the order given: lists add up, so the pieces' order is the order of the targets (of
+the walls, the devices) in the scene, and with it their names and ids; any other value is
+replaced by a later piece, so a recipe can move the lock its frame put in place. Points are
+screen coordinates (sx to the right of the screen, sy up the table).
 """
 
 import math
