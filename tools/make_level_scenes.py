@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the first level scenes of the game from the compact table descriptions below
-(standard library only).
+"""Writes the level scenes of the game from the recipes of tools/level_recipes.py, which put each
+table together from the pieces of tools/level_pieces.py (standard library only).
 
-Run from the repository root:  python3 tools/make_level_scenes.py
+Run from the repository root:  python3 tools/make_level_scenes.py [--sectors] [--platform-only]
 It rewrites assets/Scenes/<level>.json for every level in LEVELS and the shared level assets
 under assets/Resources/Level/ (materials, flipper collision meshes, templates). The same input
 always gives the same bytes, so a re-run shows no change in a diff. A scene with energy cables
@@ -25,6 +25,9 @@ import os
 import re
 import sys
 
+from level_pieces import HALF, PIVOT_X, PIVOT_Y, target_material   # the table vocabulary, beside this file
+from level_recipes import LEVELS                                     # the tables
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
@@ -42,6 +45,7 @@ WALL_DEPTH = 1.3       # how far the walls stand out of the floor
 FLIPPER_SPRING_UP = 52.0
 FLIPPER_MASS = 1.0
 FLIPPER_LENGTH = 2.75
+FLIPPER_REST = -20.0   # degrees below the horizontal, at rest
 SECTOR_DEPTH = 9.0     # how far below a flipper its aiming sectors meet
 CAMERA_BACK = 30.0     # distance of the camera from the first room when the scene loads
 
@@ -77,388 +81,6 @@ COLOURS = {
     "Glow": ("#FFD060", 2),
     "HandSkin": ("#FFE0C2", 1),
     "HandCuff": ("#3FA7FF", 1),
-}
-
-
-def target_material(score, tag):
-    if tag == "CoreButton":
-        return "TargetCore"
-    if tag == "ExtraTrigger":
-        return "TargetExtra"
-    return {1: "Target1", 2: "Target2", 3: "Target3"}.get(score, "Target5")
-
-
-# ---------------------------------------------------------------------------------------------
-# The tables. Points are screen coordinates (sx, sy).
-
-
-def arc(cx, cy, r, a0, a1, steps):
-    """Points on a circle, from angle a0 to a1 (degrees, counter-clockwise on the screen)."""
-    return [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / steps)),
-             cy + r * math.sin(math.radians(a0 + (a1 - a0) * i / steps))) for i in range(steps + 1)]
-
-
-def outer_frame(half_width, top, arch_radius, bottom=-1.0):
-    """The outer wall: up the left side, over the arched top, down the right side."""
-    left = [(-half_width, bottom), (-half_width, top - arch_radius)]
-    right = [(half_width, top - arch_radius), (half_width, bottom)]
-    return left + arc(0, top - arch_radius, half_width, 180, 0, 18)[1:-1] + right
-
-
-def flipper_bay(half_width, pivot_x, pivot_y):
-    """The two slanted guides that lead the ball from the side walls onto the flippers."""
-    guide_top = pivot_y + 4.3
-    left = [(-half_width, guide_top), (-pivot_x - 0.35, pivot_y + 0.55)]
-    right = [(pivot_x + 0.35, pivot_y + 0.55), (half_width, guide_top)]
-    return [left, right]
-
-
-HALF = 5.7           # half the table's width inside the walls
-PIVOT_X, PIVOT_Y = 2.95, 3.6
-FLIPPER_REST = -20.0     # degrees below the horizontal, at rest
-
-LEVELS = {}
-
-SHOULDERS = [[(-HALF, 27.5), (-4.0, 26.0)], [(4.0, 26.0), (HALF, 27.5)]]   # turn the falling ball inwards
-
-
-def two_room_table(ball_sx):
-    """The frame of a two-room table: lower and upper room, the outer wall with its arch, the
-    flipper bay and the shoulders under the lock; the ball starts on the side `ball_sx`."""
-    return {"rooms": [(0, 12, 24), (0, 32, 16)], "spawns": [(ball_sx, 17.5), (0, 27)], "ball": (ball_sx, 17.5),
-            "walls": [outer_frame(HALF, 40, HALF)] + flipper_bay(HALF, PIVOT_X, PIVOT_Y) + SHOULDERS}
-
-
-def three_room_table():
-    """The frame of a three-room table: a tall lower room, a middle room split by two lane
-    dividers and a small top room for the lock over its own pair of shoulders."""
-    return {"rooms": [(0, 11, 22), (0, 27, 10), (0, 37, 10)], "spawns": [(-4.6, 16.5), (0, 26), (0, 38.5)],
-            "ball": (-4.6, 16.5),
-            "walls": [outer_frame(HALF, 42, HALF)] + flipper_bay(HALF, PIVOT_X, PIVOT_Y) + [
-                [(-1.9, 22.0), (-1.9, 26.0)],   # the lane dividers
-                [(1.9, 22.0), (1.9, 26.0)],
-                [(-HALF, 31.5), (-4.0, 30.0)],  # shoulders under the lock room
-                [(4.0, 30.0), (HALF, 31.5)],
-            ]}
-
-# Level 1: the whole table in one room, so the first view shows everything: a gentle triangle
-# of targets on the way up and the lock under the arch.
-LEVELS["1-Intro"] = {
-    "lockScore": 20,
-    "rooms": [(0, 19.5, 41.5)],   # centre x, centre y, height (width is the table's)
-    "spawns": [(-4.6, 17.5)],
-    "ball": (-4.6, 17.5),
-    "walls": [outer_frame(HALF, 40, HALF)] + flipper_bay(HALF, PIVOT_X, PIVOT_Y) + [
-        [(-HALF, 27.5), (-4.0, 26.0)],     # shoulders that turn the falling ball inwards
-        [(4.0, 26.0), (HALF, 27.5)],
-    ],
-    "targets": [
-        # sx, sy, score, shape (post radius or bar (w, h)), tag
-        (0, 12.5, 2, 0.75, None),
-        (-2.2, 15.5, 1, 0.65, None),
-        (2.2, 15.5, 1, 0.65, None),
-        (0, 19.0, 3, 0.7, None),
-        (-2.0, 18.4, 2, 0.6, None),
-        (2.0, 18.4, 2, 0.6, None),
-        (-4.2, 22.0, 1, (0.9, 0.45), "ExtraTrigger"),
-        (4.2, 22.0, 1, (0.9, 0.45), "ExtraTrigger"),
-        (-2.8, 28.5, 2, 0.6, None),
-        (2.8, 28.5, 2, 0.6, None),
-        (-4.3, 33.0, 0, (0.45, 1.0), "CoreButton"),
-        (4.3, 33.0, 5, 0.5, None),
-    ],
-    "finish": (0, 31.0),
-    "finishWidth": 5.0,
-    "aims": [(0, 14.0), (-4.0, 12.0), (4.0, 12.0)],
-}
-
-# Level 2: a busy cluster of round targets in the lower room; shoulders turn the ball in under a
-# wide lock in the upper one.
-LEVELS["2-Bumpers"] = {
-    "lockScore": 30,
-    **two_room_table(4.6),
-    "targets": [
-        (0, 10.0, 1, 0.6, None),
-        (-1.8, 12.6, 2, 0.7, None),
-        (1.8, 12.6, 2, 0.7, None),
-        (-3.6, 15.2, 1, 0.6, None),
-        (0, 15.2, 3, 0.8, None),
-        (3.6, 15.2, 1, 0.6, None),
-        (-1.8, 17.8, 2, 0.7, None),
-        (1.8, 17.8, 2, 0.7, None),
-        (0, 20.3, 1, (1.2, 0.4), "ExtraTrigger"),
-        (-3.4, 29.0, 3, 0.65, None),
-        (3.4, 29.0, 3, 0.65, None),
-        (-4.4, 34.0, 0, (0.45, 1.0), "CoreButton"),
-        (4.4, 34.0, 2, 0.5, None),
-    ],
-    "finish": (0, 31.0),
-    "finishWidth": 5.0,
-    "aims": [(0, 12.0), (-3.5, 12.0), (3.5, 12.0)],
-}
-
-# Level 3: three rooms; a cluster of posts in the lower room, a row of gates (bars the ball
-# passes through, scoring) between lane dividers in the middle room, and the lock waiting in the
-# small top room over a pair of shoulders.
-LEVELS["3-Gates"] = {
-    "lockScore": 30,
-    **three_room_table(),
-    "targets": [
-        (0, 10.0, 1, 0.65, None),
-        (-1.9, 12.8, 2, 0.7, None),
-        (1.9, 12.8, 2, 0.7, None),
-        (0, 15.6, 3, 0.75, None),
-        (-3.8, 15.0, 1, 0.55, None),
-        (3.8, 15.0, 1, 0.55, None),
-        (0, 19.8, 1, (1.2, 0.4), "ExtraTrigger"),
-        (-2.6, 18.0, 2, 0.6, None),
-        (2.6, 18.0, 2, 0.6, None),
-        (-3.8, 24.0, 2, (0.6, 0.3), None, "gate"),
-        (0, 24.0, 3, (0.6, 0.3), None, "gate"),
-        (3.8, 24.0, 2, (0.6, 0.3), None, "gate"),
-        (-4.4, 37.5, 0, (0.45, 0.9), "CoreButton"),
-        (4.4, 37.5, 2, 0.5, None),
-    ],
-    "finish": (0, 35.0),
-    "finishWidth": 5.0,
-    "aims": [(0, 13.0), (-3.6, 12.0), (3.6, 12.0)],
-}
-
-# Level 8: two speed lanes either side of the middle carry a rising ball on towards the lock, a
-# speed strip between them pushes it on, and bumpers in the lower room kick it up the table.
-LEVELS["8-Lanes"] = {
-    "lockScore": 30,
-    **two_room_table(-4.6),
-    "targets": [
-        (0, 10.0, 1, 0.6, None),
-        (-1.9, 12.8, 2, 0.7, None),
-        (1.9, 12.8, 2, 0.7, None),
-        (0, 15.6, 3, 0.75, None),
-        (-2.6, 18.0, 2, 0.6, None),
-        (2.6, 18.0, 2, 0.6, None),
-        (-3.4, 29.5, 3, 0.6, None),
-        (3.4, 29.5, 3, 0.6, None),
-        (-4.4, 34.0, 0, (0.45, 1.0), "CoreButton"),
-        (4.4, 34.0, 2, 0.5, None),
-    ],
-    "devices": [
-        {"kind": "ConstantSpeedObstacle", "at": (-2.3, 23.0), "shape": (0.55, 2.0), "trigger": True,
-         "mat": "Lane", "fields": {"axis": 1, "collisionType": 14}},
-        {"kind": "ConstantSpeedObstacle", "at": (2.3, 23.0), "shape": (0.55, 2.0), "trigger": True,
-         "mat": "Lane", "fields": {"axis": 1, "collisionType": 14}},
-        {"kind": "SpeedUpCollisionObstacle", "at": (0, 21.0), "shape": (1.1, 0.3), "trigger": True, "score": 2,
-         "mat": "Strip", "label": "2", "labelSize": 0.07, "fields": {"axis": 1, "impulse": 2500}},
-        {"kind": "DirectionCollisionObstacle", "at": (-3.9, 14.8), "shape": 0.55, "mat": "Bumper",
-         "fields": {"axis": 2, "angle": 0, "impulse": 70}},
-        {"kind": "DirectionCollisionObstacle", "at": (3.9, 14.8), "shape": 0.55, "mat": "Bumper",
-         "fields": {"axis": 2, "angle": 0, "impulse": 70}},
-    ],
-    "finish": (0, 31.0),
-    "finishWidth": 5.0,
-    "aims": [(0, 12.0), (-3.6, 12.0), (3.6, 12.0)],
-}
-
-# Level 9: a cannon in the middle of the lower room fires the ball at the lock; reflectors at the
-# sides send it back up, destroyable posts shrink as they are hit and once-only bars pay once.
-LEVELS["9-Cannons"] = {
-    "lockScore": 30,
-    **two_room_table(4.6),
-    "targets": [
-        (0, 10.0, 1, 0.6, None),
-        (-1.9, 12.8, 2, 0.7, None),
-        (1.9, 12.8, 2, 0.7, None),
-        (-3.4, 29.5, 3, 0.6, None),
-        (3.4, 29.5, 3, 0.6, None),
-        (-4.4, 34.0, 0, (0.45, 1.0), "CoreButton"),
-        (4.4, 34.0, 2, 0.5, None),
-    ],
-    "devices": [
-        {"kind": "CannonObstacle", "at": (0, 16.2), "shape": 0.7, "trigger": True, "mat": "Cannon",
-         "fields": {"sector": {"Start": -6, "End": 6}, "impulse": 36, "forceMode": 3, "exitDelay": 0.4,
-                    "enterDuration": 0.25, "lockDuration": 1.5}},
-        {"kind": "FixAnglesReflectObstacle", "at": (-4.0, 13.0), "shape": 0.5, "turn": -12, "mat": "Reflector",
-         "fields": {"angle": 0, "impulse": 70}},
-        {"kind": "FixAnglesReflectObstacle", "at": (4.0, 13.0), "shape": 0.5, "turn": 12, "mat": "Reflector",
-         "fields": {"angle": 0, "impulse": 70}},
-        {"kind": "DestroyableScoreObstacle", "at": (-2.6, 18.6), "shape": 0.65, "score": 6, "mat": "Target5",
-         "label": "6", "fields": {"countDivider": 3}},
-        {"kind": "DestroyableScoreObstacle", "at": (2.6, 18.6), "shape": 0.65, "score": 6, "mat": "Target5",
-         "label": "6", "fields": {"countDivider": 3}},
-        {"kind": "OnceScoreObstacle", "at": (-4.2, 22.5), "shape": (0.9, 0.35), "trigger": True, "score": 5,
-         "mat": "TargetExtra", "label": "5", "labelSize": 0.07},
-        {"kind": "OnceScoreObstacle", "at": (4.2, 22.5), "shape": (0.9, 0.35), "trigger": True, "score": 5,
-         "mat": "TargetExtra", "label": "5", "labelSize": 0.07},
-    ],
-    "finish": (0, 31.0),
-    "finishWidth": 5.0,
-    "aims": [(0, 14.0), (-3.6, 12.0), (3.6, 12.0)],
-}
-
-# Level 12: the middle room's lanes hold arithmetic gates (+ and x) the ball passes on its way up;
-# a row of three triggers up the left side pays when passed in order, and a post in the lower room
-# is held in ice until the ball has broken it.
-LEVELS["12-Multiply"] = {
-    "lockScore": 40,
-    **three_room_table(),
-    "targets": [
-        (0, 10.0, 1, 0.65, None),
-        (-1.9, 12.8, 2, 0.7, None),
-        (1.9, 12.8, 2, 0.7, None),
-        (-3.8, 15.0, 1, 0.55, None),
-        (3.8, 15.0, 1, 0.55, None),
-        (-2.6, 18.0, 2, 0.6, None),
-        (2.6, 18.0, 2, 0.6, None),
-        (-4.4, 37.5, 0, (0.45, 0.9), "CoreButton"),
-        (4.4, 37.5, 2, 0.5, None),
-    ],
-    "devices": [
-        {"kind": "ScoreObstacle", "at": (0, 15.6), "shape": 0.55, "score": 5, "mat": "Target5", "label": "5",
-         "ice": 3},
-        {"kind": "ScoreMultiplierObstacle", "at": (-3.8, 24.0), "shape": (0.8, 0.3), "trigger": True,
-         "mat": "GatePlus", "label": "+5", "labelSize": 0.08, "fields": {"operation": 0, "multiplier": 5}},
-        {"kind": "ScoreMultiplierObstacle", "at": (0, 24.0), "shape": (0.8, 0.3), "trigger": True,
-         "mat": "GateTimes", "label": "x2", "labelSize": 0.08, "fields": {"operation": 2, "multiplier": 2}},
-        {"kind": "ScoreMultiplierObstacle", "at": (3.8, 24.0), "shape": (0.8, 0.3), "trigger": True,
-         "mat": "GatePlus", "label": "+5", "labelSize": 0.08, "fields": {"operation": 0, "multiplier": 5}},
-        {"kind": "MultipleTriggerScore", "at": (4.6, 20.5), "score": 6, "mat": "TargetExtra", "label": "6",
-         "triggers": [(4.6, 19.5, 0.7, 0.2), (4.6, 20.5, 0.7, 0.2), (4.6, 21.5, 0.7, 0.2)]},
-    ],
-    "finish": (0, 35.0),
-    "finishWidth": 5.0,
-    "aims": [(0, 13.0), (-3.6, 12.0), (3.6, 12.0)],
-}
-
-# The lower room's cluster of round targets the ball bounces between on its way up (as on level 2).
-LOWER_CLUSTER = [
-    (0, 10.0, 1, 0.6, None),
-    (-1.8, 12.6, 2, 0.7, None),
-    (1.8, 12.6, 2, 0.7, None),
-    (-3.6, 15.2, 1, 0.6, None),
-    (0, 15.2, 3, 0.8, None),
-    (3.6, 15.2, 1, 0.6, None),
-    (-1.8, 17.8, 2, 0.7, None),
-    (1.8, 17.8, 2, 0.7, None),
-]
-UPPER_CORNERS = [(-4.4, 34.0, 0, (0.45, 1.0), "CoreButton"), (4.4, 34.0, 2, 0.5, None)]
-
-# Level 4: two pairs of portals. A plain pair carries the ball from the left of the lower room
-# to the right of the upper one; a delayed pair takes it in at the top of the lower room and, a
-# moment later, pushes it out under the lock. The post in the middle of the lower room is a ball
-# factory: its first three strikes each make a clone ball that carries a score of its own.
-LEVELS["4-Portals"] = {
-    "lockScore": 30,
-    **two_room_table(4.6),
-    "targets": [t for t in LOWER_CLUSTER if (t[0], t[1]) != (0, 15.2)]
-    + [(-3.4, 29.0, 3, 0.65, None), (3.4, 29.0, 3, 0.65, None)] + UPPER_CORNERS,
-    "devices": [
-        {"kind": "PortalCollisionObstacle", "at": (-4.4, 19.6), "shape": 0.55, "trigger": True, "mat": "Portal",
-         "fields": {"delay": 1.0, "takeAllPlayers": True, "canMoveByZ": True, "delayToExit": 0.8}},
-        {"kind": "PortalCollisionObstacle", "at": (4.5, 30.6), "shape": 0.55, "trigger": True, "mat": "PortalExit",
-         "tag": "PortalExit", "fields": {"delay": 1.0, "takeAllPlayers": True, "canMoveByZ": True, "delayToExit": 0.8}},
-        {"kind": "DelayedWithImpulsePortalObstacle", "at": (0, 20.8), "shape": 0.6, "trigger": True, "mat": "Portal",
-         "fields": {"delay": 0.6, "takeAllPlayers": False, "canMoveByZ": True, "axis": 3, "impulse": [0, 1, 0],
-                    "force": 30, "forceMode": 3, "delayAfterExit": 0.15}},
-        {"kind": "DelayedWithImpulsePortalObstacle", "at": (0, 27.4), "shape": 0.5, "trigger": True,
-         "mat": "PortalExit", "tag": "PortalExit",
-         "fields": {"delay": 0.6, "takeAllPlayers": False, "canMoveByZ": True, "axis": 3, "impulse": [0, -1, 0],
-                    "force": 4, "forceMode": 3, "delayAfterExit": 0.15}},
-        {"kind": "PlayerFactoryObstacle", "at": (0, 15.2), "shape": 0.6, "mat": "Target3", "label": "x3",
-         "fields": {"playerPrefab": {"asset": "Settings/RealZorbel/Player"}, "countPlayers": 3,
-                    "startCloneScore": 5, "delayBetweenCollision": 0.15}},
-    ],
-    "finish": (0, 31.0),
-    "finishWidth": 5.0,
-    "aims": [(0, 12.0), (-3.5, 12.0), (3.5, 12.0)],
-}
-
-# Level 10: energy. The lock is won by charging every generator. A charged generator in the
-# middle of the lower room passes a unit of energy down its cables on every hit: to a generator
-# on the left, which once charged charges a switch that moves a post across the top of the lower
-# room, and to one up in the upper room. A spawner keeps putting targets up beside the middle.
-LEVELS["10-Energy"] = {
-    "lockScore": 30,
-    **two_room_table(-4.6),
-    "targets": [t for t in LOWER_CLUSTER if abs(t[1] - 15.2) > 0.1 and abs(t[1] - 12.6) > 0.1]
-    + [(-3.4, 29.0, 3, 0.65, None)] + UPPER_CORNERS + [(3.6, 15.2, 1, 0.6, None)],
-    "devices": [
-        {"kind": "GeneratorObstacle", "id": "gen0", "at": (0, 15.2), "shape": 0.8, "mat": "Generator", "label": "E",
-         "fields": {"TargetEnergy": 0, "CurrentEnergy": 0, "Energy": 1,
-                    "Rechargeables": [{"device": "gen1", "component": "GeneratorObstacle"},
-                                      {"device": "gen2", "component": "GeneratorObstacle"}],
-                    "cableFactory": {"type": "SplineCableFactory", "fields": {"cableWidth": 0.2}}}},
-        {"kind": "GeneratorObstacle", "id": "gen1", "at": (-3.6, 15.2), "shape": 0.6, "mat": "Generator",
-         "label": "E", "fields": {"TargetEnergy": 4, "CurrentEnergy": 0, "Energy": 1,
-                                  "Rechargeables": [{"device": "switch", "component": "ButtonMechanismObstacle"}],
-                                  "cableFactory": {"type": "SplineCableFactory", "fields": {"cableWidth": 0.2}}}},
-        {"kind": "GeneratorObstacle", "id": "gen2", "at": (3.4, 29.0), "shape": 0.6, "mat": "Generator",
-         "label": "E", "fields": {"TargetEnergy": 4, "CurrentEnergy": 0, "Energy": 1}},
-        {"kind": "GroupMechanismController", "at": (0, 0), "shape": None, "name": "SwitchGroup", "children": [
-            {"kind": "ButtonMechanismObstacle", "id": "switch", "at": (-4.4, 21.0), "shape": (0.55, 0.3),
-             "mat": "Switch", "fields": {"TargetEnergy": 1, "CurrentEnergy": 0, "Energy": 1, "isPressed": False,
-                                         "activateAngle": 0, "IsOnce": False}},
-            {"kind": "MotionMechanismObstacle", "at": (-2.2, 20.6), "shape": 0.5, "mat": "Mover", "kinematic": True,
-             "fields": {"startPosition": [2.2, 20.6, 0], "endPosition": [-2.2, 20.6, 0], "duration": 1.2,
-                        "IsOnce": False}},
-        ]},
-        {"kind": "SpawnerObstacle", "at": (0, 12.6), "shape": None, "name": "Spawner", "children": [
-            {"kind": "Point", "id": "spawn0", "at": (-1.8, 12.6)},
-            {"kind": "Point", "id": "spawn1", "at": (1.8, 12.6)},
-        ], "fields": {"delay": 0.5, "spawnFactory": {"type": "TargetSpawnerFactory", "fields": {}},
-                      "patterns": [{"obstacle": {"asset": "Level/Spawn/Target2"}, "count": 4,
-                                    "waitType": 0, "delay": 1.5, "hideDelay": 0.1, "lifetime": 5.0,
-                                    "setDefaultRotation": True,
-                                    "spawnPoints": [{"device": "spawn0", "component": "Transform"},
-                                                    {"device": "spawn1", "component": "Transform"}]}]}},
-    ],
-    "finishKind": "rechargeable",
-    "finish": (0, 31.0),
-    "finishWidth": 5.0,
-    "aims": [(0, 12.0), (-3.6, 12.0), (3.6, 12.0)],
-}
-
-# Level 11: two bosses stand either side at the top of the lower room, on the lock's layer; the
-# finish's score is shared between them, a hit on the lock costs both, and the left boss's crown
-# crumbles as it loses health.
-LEVELS["11-Boss"] = {
-    "lockScore": 30,
-    **two_room_table(4.6),
-    "targets": LOWER_CLUSTER + [(0, 20.3, 1, (1.2, 0.4), "ExtraTrigger")] + UPPER_CORNERS,
-    "bosses": [{"at": (-2.4, 21.8), "shape": 0.7, "crumble": 5}, {"at": (2.4, 21.8), "shape": 0.7}],
-    "finishKind": "bosses",
-    "finish": (0, 31.0),
-    "finishWidth": 5.0,
-    "aims": [(0, 12.0), (-3.5, 12.0), (3.5, 12.0)],
-}
-
-# Level 25: against the clock. The level ends when the timer over the lock runs out; until then
-# the ball collects what it can, while a spawner keeps putting targets up in the lower room.
-LEVELS["25-Timer"] = {
-    "lockScore": 30,
-    **two_room_table(-4.6),
-    "targets": [t for t in LOWER_CLUSTER if abs(t[1] - 12.6) > 0.1]
-    + [(-3.4, 29.0, 3, 0.65, None), (3.4, 29.0, 3, 0.65, None)] + UPPER_CORNERS,
-    "devices": [
-        {"kind": "SpawnerObstacle", "at": (0, 12.6), "shape": None, "name": "Spawner", "children": [
-            {"kind": "Point", "id": "spawn0", "at": (-1.8, 12.6)},
-            {"kind": "Point", "id": "spawn1", "at": (1.8, 12.6)},
-            {"kind": "Point", "id": "spawn2", "at": (0, 20.3)},
-        ], "fields": {"delay": 0.5, "spawnFactory": {"type": "TargetSpawnerFactory", "fields": {}},
-                      "patterns": [{"obstacle": {"asset": "Level/Spawn/Target3"}, "count": 3,
-                                    "waitType": 0, "delay": 2.0, "hideDelay": 0.1, "lifetime": 6.0,
-                                    "setDefaultRotation": True,
-                                    "spawnPoints": [{"device": "spawn0", "component": "Transform"},
-                                                    {"device": "spawn1", "component": "Transform"},
-                                                    {"device": "spawn2", "component": "Transform"}]},
-                                   {"obstacle": {"asset": "Level/Spawn/Target3"}, "count": 2,
-                                    "waitType": 1, "delay": 0, "hideDelay": 0.1, "lifetime": 0,
-                                    "setDefaultRotation": True,
-                                    "spawnPoints": [{"device": "spawn2", "component": "Transform"}]}]}},
-    ],
-    "finishKind": "timer",
-    "duration": 90,
-    "finish": (0, 31.0),
-    "finishWidth": 5.0,
-    "aims": [(0, 12.0), (-3.6, 12.0), (3.6, 12.0)],
 }
 
 # ---------------------------------------------------------------------------------------------
@@ -543,6 +165,13 @@ class Builder:
         return comp(type_name, **fields)
 
     @staticmethod
+    def attach(o, component):
+        """Adds `component` to the object `o`; nothing for None (a game type not written yet)."""
+        if component:
+            o.setdefault("components", []).append(component)
+        return o
+
+    @staticmethod
     def ref(o, component=None):
         r = {"ref": o["id"]}
         if component:
@@ -561,14 +190,54 @@ def theme(b, o, change, resource_type, mesh_owner=None):
     fields = {"changeType": change, "resourceType": resource_type}
     if mesh_owner is not None:
         fields["mesh"] = Builder.ref(mesh_owner, "MeshRenderer")
-    handler = b.game("SettingHandler", **fields)
-    if handler:
-        o.setdefault("components", []).append(handler)
-    return o
+    return b.attach(o, b.game("SettingHandler", **fields))
 
 
 def box_visual(size, mat):
     return [comp("MeshFilter", shape=1, size=r4(size)), comp("MeshRenderer", material=material(mat))]
+
+
+def post_mesh(b, radius, mat):
+    """The look of a post: a cylinder on a child, turned to stand up out of the floor."""
+    return b.obj("Mesh", rotation=[90, 0, 0],
+                 components=[comp("MeshFilter", shape=3, size=[radius * 2, 1.0, radius * 2], segments=28),
+                             comp("MeshRenderer", material=material(mat))])
+
+
+def text_mesh(text, size, outline="#1B2A4A", outline_width=2, font_size=48, colour="#FFFFFF"):
+    """Bold centred text with an outline."""
+    return comp("TextMesh", text=text, fontSize=font_size, characterSize=size, anchor=4, fontStyle=1, color=colour,
+                outlineWidth=outline_width, outlineColor=outline)
+
+
+def label(b, text, size, z, name="Label", extra=(), **style):
+    """A text over an object, `z` above its centre, turned to face the camera; `extra` are more
+    components for it (None for one not written yet)."""
+    return b.obj(name, position=[0, 0, z], rotation=[0, 180, 0], components=[text_mesh(text, size, **style), *extra])
+
+
+def score_collider(shape, trigger=False):
+    """The collider of a score target: a post of radius `shape` or a bar of half sizes `shape`;
+    `trigger` lets the ball pass through."""
+    if isinstance(shape, tuple):
+        w, h = shape
+        collider = comp("BoxCollider", size=r4([w * 2, h * 2, 1.2]), material=asset("PhysicMaterials/ScoreMaterial"))
+    else:
+        collider = comp("CapsuleCollider", radius=shape, height=3.0, direction=2,
+                        material=asset("PhysicMaterials/ScoreMaterial"))
+    if trigger:
+        collider["fields"]["isTrigger"] = True
+    return collider
+
+
+def score_body(b, shape, mat, trigger=False, flat=False):
+    """The collider and look of a post or a bar: (components, children), a post's mesh being a
+    child; `flat` draws a bar thin."""
+    collider = score_collider(shape, trigger)
+    if isinstance(shape, tuple):
+        w, h = shape
+        return [collider] + box_visual([w * 2, h * 2, 0.3 if flat else 1.0], mat), []
+    return [collider], [post_mesh(b, shape, mat)]
 
 
 def thick_outline(points, thickness):
@@ -619,9 +288,7 @@ def wall(b, name, points):
                                outline=[r4([-x, y]) for x, y in outline], cornerRadius=0),
                           comp("MeshRenderer", material=material("Wall"))],
               children=segments)
-    wb = b.game("WallBehaviour", meshRenderers=[Builder.ref(o, "MeshRenderer")])
-    if wb:
-        o["components"].append(wb)
+    b.attach(o, b.game("WallBehaviour", meshRenderers=[Builder.ref(o, "MeshRenderer")]))
     return theme(b, o, 1, "Wall", o)
 
 
@@ -666,6 +333,26 @@ def flipper_mesh_asset(side):
     return {"type": "MeshShape", "fields": {"vertices": vertices, "triangles": tris}}
 
 
+SECTOR_EDGES = (-0.15, 0.33, 0.66, 1.2)   # where the sectors' edges cross the blade, in blade lengths
+
+
+def sector_geometry(side):
+    """The aiming control of a flipper at rest, as screen offsets from its pivot: the main
+    point's sx offset (it stands SECTOR_DEPTH below the pivot) and, for every sector edge, the
+    point (sx, sy) over the blade at the height of a resting ball's centre. Seen from the main
+    point, the blade is cut into three sectors (outer, middle, inner third); a ball resting on one
+    is pushed towards the aim point that lies in the same sector, so the outer third shoots to its
+    own side and the inner third across the table."""
+    direction = 1 if side == "left" else -1          # the blade points to the table's middle
+    rest = math.radians(FLIPPER_REST)
+    main_dx = direction * math.cos(rest) * FLIPPER_LENGTH * 0.5
+    edges = []
+    for f in SECTOR_EDGES:
+        bx = direction * math.cos(rest) * FLIPPER_LENGTH * f
+        edges.append((bx, math.sin(rest) * abs(bx) + (BALL_RADIUS + 0.3) / math.cos(rest)))
+    return main_dx, edges
+
+
 def flipper(b, side, pivot, aims):
     sx, sy = pivot
     is_left = side == "left"
@@ -675,21 +362,11 @@ def flipper(b, side, pivot, aims):
                    components=[comp("MeshFilter", shape=6, size=[1, 1, 0.9], outline=outline),
                                comp("MeshRenderer", material=material("Flipper"))])
     theme(b, visual, 1, "Flipper", visual)
-    # The aiming control's sectors: seen from a main point far below the flipper, the blade is cut
-    # into three sectors (outer, middle, inner third); a ball resting on one is pushed towards the
-    # aim point that lies in the same sector, so the outer third shoots to its own side and the
-    # inner third across the table.
-    direction = 1 if is_left else -1
-    rest = math.radians(FLIPPER_REST)
-    blade_x = [direction * math.cos(rest) * FLIPPER_LENGTH * f for f in (-0.15, 0.33, 0.66, 1.2)]
-    main_dx = direction * math.cos(rest) * FLIPPER_LENGTH * 0.5
+    # The aiming control's points (see sector_geometry); positions are local to the turned
+    # flipper: local (x, y, z) = world (x, -z, y).
+    main_dx, edges = sector_geometry(side)
     main_point = b.obj("MainPoint", position=[-main_dx, 0, SECTOR_DEPTH])
-    fan = []
-    for k, bx in enumerate(blade_x):
-        # a point on the line from the main point through the blade, at the ball's height
-        px, py = bx, math.sin(rest) * abs(bx) + (BALL_RADIUS + 0.3) / math.cos(rest)
-        # positions are local to the turned flipper: local (x, y, z) = world (x, -z, y)
-        fan.append(b.obj("Sector%d" % k, position=[-px, 0, -py]))
+    fan = [b.obj("Sector%d" % k, position=[-px, 0, -py]) for k, (px, py) in enumerate(edges)]
     hinge_axis = [0, -1, 0] if is_left else [0, 1, 0]
     flipper_obj = b.obj(
         name, position=W(sx, sy, BALL_Z), rotation=[90, 0, 0], layer=LAYER_FLIPPER,
@@ -708,9 +385,7 @@ def flipper(b, side, pivot, aims):
                 sectorsPoints=[Builder.ref(f, "Transform") for f in fan],
                 soundSettings={"soundKey": {"key": "FlipperCollision"}, "hasOverrideAudioSettings": True,
                                "pitch": {"Min": 0.95, "Max": 1.05}, "volume": {"Min": 0.7, "Max": 0.9}})
-    if fb:
-        flipper_obj["components"].append(fb)
-    return flipper_obj
+    return b.attach(flipper_obj, fb)
 
 
 def target(b, index, t):
@@ -719,37 +394,17 @@ def target(b, index, t):
     sx, sy, score, shape, tag = t[:5]
     gate = len(t) > 5 and t[5] == "gate"
     mat = target_material(score, tag)
-    label = "" if tag == "CoreButton" else str(score)
-    if isinstance(shape, tuple):
-        w, h = shape
-        collider = comp("BoxCollider", size=r4([w * 2, h * 2, 1.2]), material=asset("PhysicMaterials/ScoreMaterial"))
-        if gate:
-            collider["fields"]["isTrigger"] = True
-        visual = box_visual([w * 2, h * 2, 1.0], mat)
-        text_size = 0.09 if min(w, h) > 0.3 else 0.07
-    else:
-        collider = comp("CapsuleCollider", radius=shape, height=3.0, direction=2,
-                        material=asset("PhysicMaterials/ScoreMaterial"))
-        visual = None
-        text_size = 0.1 * shape / 0.7
-    children = []
-    if visual is None:
-        children.append(b.obj("Mesh", rotation=[90, 0, 0],
-                              components=[comp("MeshFilter", shape=3, size=[shape * 2, 1.0, shape * 2], segments=28),
-                                          comp("MeshRenderer", material=material(mat))]))
-    if label:
-        children.append(b.obj("Label", position=[0, 0, 0.56], rotation=[0, 180, 0],
-                              components=[comp("TextMesh", text=label, fontSize=48, characterSize=text_size,
-                                               anchor=4, fontStyle=1, color="#FFFFFF", outlineWidth=2,
-                                               outlineColor="#1B2A4A")]))
-    comps = [collider] + (visual or [])
-    score_obstacle = b.game("ScoreObstacle", score=score, hasCombo=True, collisionType=2 if gate else 1,
-                            collisionLayers=PLAYER_MASK, HasCoinChance=True)
-    comps.append(score_obstacle)
-    comps.append(b.game("TextCollisionObserver"))
+    bar = isinstance(shape, tuple)
+    comps, children = score_body(b, shape, mat, trigger=gate)
+    if tag != "CoreButton":
+        text_size = (0.09 if min(shape) > 0.3 else 0.07) if bar else 0.1 * shape / 0.7
+        children.append(label(b, str(score), text_size, 0.56))
+    comps += [b.game("ScoreObstacle", score=score, hasCombo=True, collisionType=2 if gate else 1,
+                     collisionLayers=PLAYER_MASK, HasCoinChance=True),
+              b.game("TextCollisionObserver")]
     o = b.obj("Target%d_%s" % (index, score), position=W(sx, sy, 0.5), layer=LAYER_OBSTACLE, tag=tag,
               components=comps, children=children)
-    return theme(b, o, 1, mat, o if visual else children[0])
+    return theme(b, o, 1, mat, o if bar else children[0])
 
 
 SCORE_KINDS = ("ScoreObstacle", "SpeedUpCollisionObstacle", "DestroyableScoreObstacle", "OnceScoreObstacle",
@@ -796,12 +451,10 @@ def resolve_devices(b, node):
 
 def device_label(b, text, size, gate_label=False):
     """A label over a device; a gate's label has the text adapters the gate rewrites it through."""
-    label = b.obj("Label", position=[0, 0, 0.62], rotation=[0, 180, 0],
-                  components=[comp("TextMesh", text=text, fontSize=48, characterSize=size, anchor=4, fontStyle=1,
-                                   color="#FFFFFF", outlineWidth=2, outlineColor="#1B2A4A")])
+    o = label(b, text, size, 0.62)
     if gate_label and "TextAdapterBehaviour" in b.available and "StyledTextAdapter" in b.available:
-        label["components"] += [comp("StyledTextAdapter"), comp("TextAdapterBehaviour")]
-    return label
+        o["components"] += [comp("StyledTextAdapter"), comp("TextAdapterBehaviour")]
+    return o
 
 
 def device(b, index, d):
@@ -844,32 +497,16 @@ def device(b, index, d):
         children += volumes
         fields["triggers"] = [Builder.ref(v, "BoxCollider") for v in volumes]
         fields.pop("collisionType")
-    elif shape is None:
-        pass
-    elif isinstance(shape, tuple):
-        w, h = shape
-        collider = comp("BoxCollider", size=r4([w * 2, h * 2, 1.2]), material=asset("PhysicMaterials/ScoreMaterial"))
-        if trigger:
-            collider["fields"]["isTrigger"] = True
-        comps += [collider] + box_visual([w * 2, h * 2, 0.3 if trigger else 1.0], mat)
-    else:
-        collider = comp("CapsuleCollider", radius=shape, height=3.0, direction=2,
-                        material=asset("PhysicMaterials/ScoreMaterial"))
-        if trigger:
-            collider["fields"]["isTrigger"] = True
-        comps.append(collider)
-        children.append(b.obj("Mesh", rotation=[90, 0, 0],
-                              components=[comp("MeshFilter", shape=3, size=[shape * 2, 1.0, shape * 2], segments=28),
-                                          comp("MeshRenderer", material=material(mat))]))
+    elif shape is not None:
+        comps, children = score_body(b, shape, mat, trigger, flat=trigger)
     if d.get("kinematic"):
         comps.append(comp("Rigidbody", isKinematic=True, useGravity=False))
-    label = None
     if d.get("label"):
         is_gate = kind == "ScoreMultiplierObstacle"
-        label = device_label(b, d["label"], d.get("labelSize", 0.09), is_gate)
-        children.append(label)
-        if is_gate and len(label["components"]) > 1:
-            fields["textAdapterBehaviour"] = Builder.ref(label, "TextAdapterBehaviour")
+        text = device_label(b, d["label"], d.get("labelSize", 0.09), is_gate)
+        children.append(text)
+        if is_gate and len(text["components"]) > 1:
+            fields["textAdapterBehaviour"] = Builder.ref(text, "TextAdapterBehaviour")
     for k, sub in enumerate(d.get("children", ())):
         child = device(b, k, sub)
         if child is not None:
@@ -879,19 +516,16 @@ def device(b, index, d):
               rotation=[0, 0, -d.get("turn", 0)] if d.get("turn") else None,
               layer=d.get("layer", LAYER_OBSTACLE), tag=d.get("tag"), components=comps, children=children)
     if d.get("ice") and "BlockerComponent" in b.available:
-        o.setdefault("components", []).append(comp("BlockerComponent",
-                                    Blocker={"type": "IceBlocker", "fields": {"DestroyCount": d["ice"]}}))
+        b.attach(o, comp("BlockerComponent", Blocker={"type": "IceBlocker", "fields": {"DestroyCount": d["ice"]}}))
         fields["blocker"] = Builder.ref(o, "BlockerComponent")
     main = b.game(kind, **fields)
     if main is None:
         return None
-    o.setdefault("components", []).append(main)
+    b.attach(o, main)
     if d.get("id"):
         b.named[d["id"]] = o
     if kind in SCORE_KINDS:
-        observer = b.game("TextCollisionObserver")
-        if observer:
-            o["components"].append(observer)
+        b.attach(o, b.game("TextCollisionObserver"))
     if mat.startswith("Target") and comps:
         theme(b, o, 1, mat, o if isinstance(shape, tuple) else children[0])
     return o
@@ -911,18 +545,14 @@ def finish(b, desc, lock_score, width=3.2, kind="lock", duration=90):
     side = round(width / 2 + 0.25, 4)
     top = round(width + 0.9, 4)
     timer = kind == "timer"
-    text = b.obj("ScoreText", position=[0, 0, 0.75], rotation=[0, 180, 0],
-                 components=[comp("TextMesh", text="0" if timer else str(lock_score), fontSize=64,
-                                  characterSize=0.12, anchor=4, fontStyle=1, color="#FFFFFF", outlineWidth=3,
-                                  outlineColor="#5A0F1A"),
-                             None if timer else b.game("TextScoreDataObserver")])
+    text = label(b, "0" if timer else str(lock_score), 0.12, 0.75, name="ScoreText",
+                 extra=[None if timer else b.game("TextScoreDataObserver")],
+                 outline="#5A0F1A", outline_width=3, font_size=64)
     finish_fields = {"scoreReactive": lock_score, "delayAnimation": 0.3, "hasShake": True}
     children = [text]
     if timer:
         # The countdown over the lock; the texts sit in one block that follows the camera.
-        timer_text = b.obj("TimerText", position=[0, 0, 0.75], rotation=[0, 180, 0],
-                           components=[comp("TextMesh", text="01:30", fontSize=64, characterSize=0.1, anchor=4,
-                                            fontStyle=1, color="#FFFFFF", outlineWidth=3, outlineColor="#1B2A4A")])
+        timer_text = label(b, "01:30", 0.1, 0.75, name="TimerText", outline_width=3, font_size=64)
         timer_parent = b.obj("Timer", position=[0, 1.9, 0], children=[timer_text])
         block = b.obj("ScoreBlock", children=[text, timer_parent])
         children = [block]
@@ -944,25 +574,16 @@ def finish(b, desc, lock_score, width=3.2, kind="lock", duration=90):
         lock["components"][0]["fields"]["material"] = asset("PhysicMaterials/WallMaterial")
     theme(b, lock, 1, "Lock", lock)
     # The holder: a frame around the lock that breaks away when the level is won.
-    pieces = [
-        b.obj("PieceLeft", position=[side, 0.1, 0], layer=LAYER_WALLS,
-              components=[comp("BoxCollider", size=[0.4, 2.0, 1.4], material=asset("PhysicMaterials/WallMaterial"))]
-              + box_visual([0.4, 2.0, 1.2], "Holder")),
-        b.obj("PieceRight", position=[-side, 0.1, 0], layer=LAYER_WALLS,
-              components=[comp("BoxCollider", size=[0.4, 2.0, 1.4], material=asset("PhysicMaterials/WallMaterial"))]
-              + box_visual([0.4, 2.0, 1.2], "Holder")),
-        b.obj("PieceTop", position=[0, 1.0, 0], layer=LAYER_WALLS,
-              components=[comp("BoxCollider", size=[top, 0.4, 1.4], material=asset("PhysicMaterials/WallMaterial"))]
-              + box_visual([top, 0.4, 1.2], "Holder")),
-    ]
-    for p in pieces:
-        theme(b, p, 1, "Holder", p)
+    pieces = []
+    for name, position, w, h in (("PieceLeft", [side, 0.1, 0], 0.4, 2.0), ("PieceRight", [-side, 0.1, 0], 0.4, 2.0),
+                                 ("PieceTop", [0, 1.0, 0], top, 0.4)):
+        piece = b.obj(name, position=position, layer=LAYER_WALLS,
+                      components=[comp("BoxCollider", size=[w, h, 1.4], material=asset("PhysicMaterials/WallMaterial"))]
+                      + box_visual([w, h, 1.2], "Holder"))
+        pieces.append(theme(b, piece, 1, "Holder", piece))
     holder = b.obj("HolderLock", position=W(sx, sy, 0.6), children=[lock] + pieces)
-    hl = b.game("HolderLock", isAnimation=False, destroyParticle=asset("Level/Particles/PieceBurst"),
-                pieces=[Builder.ref(p) for p in pieces])
-    if hl:
-        holder["components"] = [hl]
-    return holder
+    return b.attach(holder, b.game("HolderLock", isAnimation=False, destroyParticle=asset("Level/Particles/PieceBurst"),
+                                   pieces=[Builder.ref(p) for p in pieces]))
 
 
 def boss(b, index, d):
@@ -971,9 +592,7 @@ def boss(b, index, d):
     parts that fall off as its health goes."""
     sx, sy = d["at"]
     r = d.get("shape", 0.7)
-    children = [b.obj("Mesh", rotation=[90, 0, 0],
-                      components=[comp("MeshFilter", shape=3, size=[r * 2, 1.0, r * 2], segments=28),
-                                  comp("MeshRenderer", material=material("Boss"))])]
+    children = [post_mesh(b, r, "Boss")]
     parts = []
     for k in range(d.get("crumble", 0)):
         a = math.radians(90 + (k - (d["crumble"] - 1) / 2) * 32)
@@ -981,19 +600,13 @@ def boss(b, index, d):
                            rotation=[0, 0, round(90 - math.degrees(a), 4)],
                            components=box_visual([0.3, 0.45, 0.3], "Crown")))
     children += parts
-    children.append(b.obj("Label", position=[0, 0, 0.56], rotation=[0, 180, 0],
-                          components=[comp("TextMesh", text="BOSS", fontSize=48, characterSize=0.06, anchor=4,
-                                           fontStyle=1, color="#FFFFFF", outlineWidth=2, outlineColor="#5A0F1A")]))
+    children.append(label(b, "BOSS", 0.06, 0.56, outline="#5A0F1A"))
     o = b.obj("Boss%d" % index, position=W(sx, sy, 0.5), layer=LAYER_LOCK,
-              components=[comp("CapsuleCollider", radius=r, height=3.0, direction=2,
-                               material=asset("PhysicMaterials/ScoreMaterial")),
-                          b.game("HealthObstacle", health=d.get("health", 100))],
+              components=[score_collider(r), b.game("HealthObstacle", health=d.get("health", 100))],
               children=children)
     if parts:
-        crumbling = b.game("CrumblingObstacle", stagePercents=0.6, hasPhysical=True,
-                           parts=[Builder.ref(p, "MeshRenderer") for p in parts])
-        if crumbling:
-            o["components"].append(crumbling)
+        b.attach(o, b.game("CrumblingObstacle", stagePercents=0.6, hasPhysical=True,
+                           parts=[Builder.ref(p, "MeshRenderer") for p in parts]))
     return o
 
 
@@ -1002,21 +615,13 @@ def sector_report(level_id, desc):
     lines = []
     aims = [(-x, y) for x, y in desc["aims"]]            # world x, y
     for side, pivot_sx in (("left", -PIVOT_X), ("right", PIVOT_X)):
-        direction = 1 if side == "left" else -1
-        rest = math.radians(FLIPPER_REST)
         pw = (-pivot_sx, PIVOT_Y)
-        main_dx = direction * math.cos(rest) * FLIPPER_LENGTH * 0.5
+        main_dx, edges = sector_geometry(side)
         m = (pw[0] - main_dx, pw[1] - SECTOR_DEPTH)
-        pts = []
-        for f in (-0.15, 0.33, 0.66, 1.2):
-            bx = direction * math.cos(rest) * FLIPPER_LENGTH * f
-            by = math.sin(rest) * abs(bx) + (BALL_RADIUS + 0.3) / math.cos(rest)
-            pts.append((pw[0] - bx, pw[1] + by))
-        pts.sort(key=lambda q: -q[0])
+        pts = sorted(((pw[0] - bx, pw[1] + by) for bx, by in edges), key=lambda q: -q[0])
 
         def angle(q):
-            return math.degrees(math.atan2(abs(q[1] - m[1]), 0) if False else math.acos(
-                (q[0] - m[0]) / math.hypot(q[0] - m[0], q[1] - m[1])))
+            return math.degrees(math.acos((q[0] - m[0]) / math.hypot(q[0] - m[0], q[1] - m[1])))
         for i in range(len(pts) - 1):
             a1, a2 = angle(pts[i]), angle(pts[i + 1])
             chosen = None
@@ -1057,11 +662,8 @@ def build_level(level_id, desc, available):
     for i, (sx, sy) in enumerate(desc["spawns"]):
         room_objs.append(b.obj("SpawnTarget%d" % i, position=W(sx, sy, BALL_Z),
                                components=[b.game("SpawnTargetBehaviour")]))
-    if "RoomBehaviour" in available:
-        for o in room_objs[:len(rooms)]:
-            o["components"].append(comp("RoomBehaviour", roomSize=Builder.ref(o, "BoxCollider")))
-    else:
-        b.missing.add("RoomBehaviour")
+    for o in room_objs[:len(rooms)]:
+        b.attach(o, b.game("RoomBehaviour", roomSize=Builder.ref(o, "BoxCollider")))
     objects.append(b.obj("Rooms", children=room_objs))
 
     # Floor: one slab under the whole table, with a lighter line down each room's middle.
@@ -1097,28 +699,19 @@ def build_level(level_id, desc, available):
         objects.append(b.obj("Bosses", children=[boss(b, i, d) for i, d in enumerate(desc["bosses"])]))
 
     bx, by = desc["ball"]
-    score_text = b.obj("ScoreText", position=[0, 0, 0.6], rotation=[0, 180, 0],
-                       components=[comp("TextMesh", text="0", fontSize=48, characterSize=0.09, anchor=4, fontStyle=1,
-                                        color="#FFFFFF", outlineWidth=3, outlineColor="#1B2A4A")])
+    score_text = label(b, "0", 0.09, 0.6, name="ScoreText", outline_width=3)
     ball = b.obj("Player", position=W(bx, by, BALL_Z), layer=LAYER_PLAYER, tag="Player",
                  components=[comp("Rigidbody", mass=BALL_MASS, drag=0, angularDrag=0.05, constraints=4,
                                   maxAngularVelocity=50),
                              comp("SphereCollider", radius=BALL_RADIUS, material=asset("PhysicMaterials/PlayerMaterial")),
                              comp("MeshFilter", shape=2, size=[BALL_RADIUS * 2] * 3, segments=32),
-                             comp("MeshRenderer", material=material("Ball")),
-                             b.game("PlayerBehaviour")],
+                             comp("MeshRenderer", material=material("Ball"))],
                  children=[score_text])
-    if ball["components"][-1]["type"] == "PlayerBehaviour":
-        ball["components"][-1]["fields"] = {
-            "rigidbody": Builder.ref(ball, "Rigidbody"),
-            "collider": Builder.ref(ball, "SphereCollider"),
-            "scoreCounter": Builder.ref(score_text, "TextMesh"),
-            "mesh": Builder.ref(ball, "MeshRenderer"),
-            "destroyParticle": asset("Level/Particles/PieceBurst"),
-            "rewardText": asset("Level/RewardText"),
-            "wallParticle": asset("Level/Particles/WallSparks"),
-            "cameraDirection": [0, 0, -1],
-        }
+    b.attach(ball, b.game("PlayerBehaviour", rigidbody=Builder.ref(ball, "Rigidbody"),
+                          collider=Builder.ref(ball, "SphereCollider"),
+                          scoreCounter=Builder.ref(score_text, "TextMesh"), mesh=Builder.ref(ball, "MeshRenderer"),
+                          destroyParticle=asset("Level/Particles/PieceBurst"), rewardText=asset("Level/RewardText"),
+                          wallParticle=asset("Level/Particles/WallSparks"), cameraDirection=[0, 0, -1]))
     objects.append(theme(b, ball, 0, "Player"))
     return {"objects": resolve_devices(b, objects)}, b.missing
 
@@ -1127,13 +720,24 @@ def build_level(level_id, desc, available):
 # Shared assets.
 
 
+def material_asset(colour, shader=0):
+    """A material of one colour; shader 2 (see-through) draws after the solid ones."""
+    return {"type": "Material", "fields": {"color": colour, "shader": shader,
+                                           "renderQueue": 3000 if shader == 2 else 2000}}
+
+
+def mesh_part(part_id, name, position, shape, size, mat):
+    """A child object of a template, drawn as one primitive `shape` of `size`."""
+    return {"id": part_id, "name": name, "transform": {"position": position},
+            "components": [comp("MeshFilter", shape=shape, size=size), comp("MeshRenderer", material=material(mat))]}
+
+
 def shared_assets(available=None):
     files = {}
     if available is None:
         available = declared_components()
     for name, (colour, shader) in COLOURS.items():
-        fields = {"color": colour, "shader": shader, "renderQueue": 2000 if shader != 2 else 3000}
-        files["Level/Materials/%s.json" % name] = {"type": "Material", "fields": fields}
+        files["Level/Materials/%s.json" % name] = material_asset(colour, shader)
     for side in ("left", "right"):
         name = "FlipperLeft" if side == "left" else "FlipperRight"
         files["Level/Meshes/%s.json" % name] = flipper_mesh_asset(side)
@@ -1153,18 +757,10 @@ def shared_assets(available=None):
     files["Level/TutorialHand.json"] = {"objects": [{
         "id": 1, "name": "TutorialHand",
         "children": [{"id": 6, "name": "Visual", "transform": {"rotation": [0, 180, 0]}, "children": [
-            {"id": 2, "name": "Palm", "transform": {"position": [0, -0.55, 0]},
-             "components": [comp("MeshFilter", shape=1, size=[0.9, 0.8, 0.3]),
-                            comp("MeshRenderer", material=material("HandSkin"))]},
-            {"id": 3, "name": "Finger", "transform": {"position": [0.22, 0.05, 0]},
-             "components": [comp("MeshFilter", shape=4, size=[0.26, 0.95, 0.26]),
-                            comp("MeshRenderer", material=material("HandSkin"))]},
-            {"id": 4, "name": "Cuff", "transform": {"position": [0, -1.05, 0]},
-             "components": [comp("MeshFilter", shape=1, size=[1.0, 0.3, 0.35]),
-                            comp("MeshRenderer", material=material("HandCuff"))]},
-            {"id": 5, "name": "Label", "transform": {"position": [0, -1.6, 0]},
-             "components": [comp("TextMesh", text="TAP", fontSize=48, characterSize=0.08, anchor=4, fontStyle=1,
-                                 color="#FFFFFF", outlineWidth=2, outlineColor="#1B2A4A")]},
+            mesh_part(2, "Palm", [0, -0.55, 0], 1, [0.9, 0.8, 0.3], "HandSkin"),
+            mesh_part(3, "Finger", [0.22, 0.05, 0], 4, [0.26, 0.95, 0.26], "HandSkin"),
+            mesh_part(4, "Cuff", [0, -1.05, 0], 1, [1.0, 0.3, 0.35], "HandCuff"),
+            {"id": 5, "name": "Label", "transform": {"position": [0, -1.6, 0]}, "components": [text_mesh("TAP", 0.08)]},
         ]}]}]}
     # The score targets spawners put on the table (a post of score 2 and one of score 3).
     for score in (2, 3):
@@ -1175,8 +771,7 @@ def shared_assets(available=None):
     # The text that flies from the ball to the finish with the score it spends.
     files["Level/RewardText.json"] = {"objects": [{
         "id": 1, "name": "RewardText",
-        "components": [comp("TextMesh", text="+0", fontSize=48, characterSize=0.1, anchor=4, fontStyle=1,
-                            color="#FFE14D", outlineWidth=3, outlineColor="#5A0F1A")]}]}
+        "components": [text_mesh("+0", 0.1, outline="#5A0F1A", outline_width=3, colour="#FFE14D")]}]}
     # Sparks where the ball hits a wall at a steep angle.
     files["Level/Particles/WallSparks.json"] = {"objects": [{
         "id": 1, "name": "WallSparks",

@@ -19,7 +19,7 @@ import sys
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 RESOURCES = os.path.join(ROOT, "assets", "Resources")
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_level_scenes import dumps, write  # noqa: E402  (same output format)
+from make_level_scenes import material_asset, write  # noqa: E402  (same output format and materials)
 
 # Table colours per theme.
 THEMES = {
@@ -70,11 +70,6 @@ BALLS = {
         ("Nose", 2, [0.07, 0.05, 0.04], [0, -0.04, 0.45], [0, 0, 0], "#FF8FC0"),
     ]),
 }
-
-
-def material_asset(colour, shader=0):
-    return {"type": "Material", "fields": {"color": colour, "shader": shader,
-                                           "renderQueue": 3000 if shader == 2 else 2000}}
 
 
 def level_ball():
